@@ -1,0 +1,89 @@
+#include "bots.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace talvo {
+
+namespace {
+
+int32_t randomDirection(Random &random)
+{
+    const int32_t d = random.bounded(2) - 1;
+    return d == 0 ? 1 : d;
+}
+
+} // namespace
+
+void prPLACEBOTS(Game &game, uint64_t seed)
+{
+    game.random.reseed(seed);
+    for (TBot &bot : game.aBOTS) {
+        bot.X = game.random.bounded(578) + 10;
+        bot.Y = game.random.bounded(464) + 25;
+        bot.DX = randomDirection(game.random);
+        bot.DY = randomDirection(game.random);
+        // Tested once: a shifted bot may start close to the vessel, or beyond the playfield.
+        if (std::abs(bot.X - game.iX) < 100 && std::abs(bot.Y - game.iY) < 100) {
+            bot.X += 100;
+            bot.Y += 100;
+        }
+    }
+}
+
+int32_t lastLiveBot(const Game &game)
+{
+    return std::min(game.iLASTBOT, kBotSlots - 1);
+}
+
+int32_t prMOVEBOTS(Game &game, CampaignRecord &record, int32_t status)
+{
+    const int32_t nearSquared = game.iNEAR * game.iNEAR;
+    const int32_t farSquared = game.iFAR * game.iFAR;
+    const int32_t last = lastLiveBot(game);
+    for (int32_t k = 0; k <= last; ++k) {
+        TBot &bot = game.aBOTS[size_t(k)];
+        const int32_t nx = bot.X + bot.DX;
+        const int32_t ny = bot.Y + bot.DY;
+        // The reversal takes effect next tick: a bot reaches the bound before it turns back.
+        if (nx <= 0)
+            bot.DX = -bot.DX;
+        if (ny <= 20)
+            bot.DY = -bot.DY;
+        if (nx >= kFieldWidth)
+            bot.DX = -bot.DX;
+        if (ny >= kFieldHeight)
+            bot.DY = -bot.DY;
+        bot.X = nx;
+        bot.Y = ny;
+
+        const int32_t ox = bot.X - game.iX;
+        const int32_t oy = bot.Y - game.iY;
+        const int32_t d2 = ox * ox + oy * oy;
+
+        SensingClass sensing = scHIDDEN;
+        if (d2 < nearSquared)
+            sensing = scNEAR;
+        else if (d2 < farSquared || status == fsBEACON)
+            sensing = scBLIP;
+        game.sensing[size_t(k)] = sensing;
+
+        if (d2 < 529 || status == fsCONTACT) {
+            if (game.iSHIELD > 0 && status < fsHAVEN) {
+                game.frame = VesselFrame::Hit;
+                game.iSHIELD = std::max(0, game.iSHIELD - game.iSHIELDLOSS);
+            }
+            game.shieldColor = gaugeColor(game.iSHIELD);
+            if (game.iSHIELD == 0) {
+                game.iDX = 0;
+                game.iDY = 0;
+                game.frame = VesselFrame::Destroyed;
+                record.hitMarker = true;
+                status = fsLOST;
+            }
+        }
+    }
+    return status;
+}
+
+} // namespace talvo

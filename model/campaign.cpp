@@ -1,0 +1,107 @@
+#include "campaign.h"
+
+namespace talvo {
+
+std::string campaignText(const CampaignRecord &record, CampaignField field)
+{
+    switch (field) {
+    case CampaignField::Level:
+        return std::to_string(record.level);
+    case CampaignField::SensorGrade:
+        return std::to_string(record.sensorGrade);
+    case CampaignField::FuelGrade:
+        return std::to_string(record.fuelGrade);
+    case CampaignField::ShieldGrade:
+        return std::to_string(record.shieldGrade);
+    case CampaignField::HitMarker:
+        return record.hitMarker ? "1" : "0";
+    }
+    return {};
+}
+
+ContinueResult campaignContinue(CampaignRecord &record, Upgrade checked, Upgrade *applied)
+{
+    if (applied)
+        *applied = Upgrade::None;
+    if (!record.hitMarker) {
+        switch (checked) {
+        case Upgrade::Sensor:
+            ++record.sensorGrade;
+            break;
+        case Upgrade::Shield:
+            --record.shieldGrade;
+            break;
+        case Upgrade::Fuel:
+            --record.fuelGrade;
+            break;
+        case Upgrade::None:
+            return ContinueResult::UpgradeMissing;
+        }
+        if (applied)
+            *applied = checked;
+    }
+    record.hitMarker = false;
+    return ContinueResult::StartFlight;
+}
+
+void campaignLevelLost(CampaignRecord &record)
+{
+    record.hitMarker = true;
+}
+
+void campaignGameCompleted(CampaignRecord &record)
+{
+    record.hitMarker = true;
+}
+
+void campaignAdvanceLevel(CampaignRecord &record, int32_t newLevel)
+{
+    record.level = newLevel;
+}
+
+void campaignRestart(CampaignRecord &record)
+{
+    record = CampaignRecord{};
+    record.hitMarker = false;
+}
+
+UpgradeOptions upgradeOptions(const CampaignRecord &record)
+{
+    UpgradeOptions options;
+    options.sensorEnabled = record.sensorGrade < kSensorGradeLimit;
+    options.fuelEnabled = record.fuelGrade > kSupplyGradeLimit;
+    options.shieldEnabled = record.shieldGrade > kSupplyGradeLimit;
+    // Each check unchecks the others, so the last enabled option in this order wins.
+    if (options.sensorEnabled)
+        options.checked = Upgrade::Sensor;
+    if (options.fuelEnabled)
+        options.checked = Upgrade::Fuel;
+    if (options.shieldEnabled)
+        options.checked = Upgrade::Shield;
+    if (record.hitMarker)
+        options.sensorEnabled = options.fuelEnabled = options.shieldEnabled = false;
+    return options;
+}
+
+std::optional<int> sensorSquare(int32_t sensorGrade)
+{
+    if (sensorGrade >= 1 && sensorGrade <= 3)
+        return sensorGrade;
+    return std::nullopt;
+}
+
+std::optional<int> fuelSquare(int32_t fuelGrade)
+{
+    if (fuelGrade >= 3 && fuelGrade <= 5)
+        return 4 + (5 - fuelGrade);
+    return std::nullopt;
+}
+
+std::optional<int> shieldSquare(int32_t shieldGrade)
+{
+    if (shieldGrade >= 3 && shieldGrade <= 5)
+        return 7 + (5 - shieldGrade);
+    return std::nullopt;
+}
+
+} // namespace talvo

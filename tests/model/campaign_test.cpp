@@ -1,0 +1,121 @@
+#include "model/campaign.h"
+
+#include <gtest/gtest.h>
+
+namespace talvo {
+namespace {
+
+CampaignRecord record(int32_t level, int32_t sensor, int32_t fuel, int32_t shield, bool hit)
+{
+    return CampaignRecord{level, sensor, fuel, shield, hit};
+}
+
+TEST(Campaign, StartsAtLevelZeroWithNoUpgradeDue)
+{
+    const CampaignRecord start;
+    EXPECT_EQ(start, record(0, 0, 6, 6, true));
+    const std::pair<CampaignField, const char *> texts[] = {
+        {CampaignField::Level, "0"},     {CampaignField::SensorGrade, "0"},
+        {CampaignField::FuelGrade, "6"}, {CampaignField::ShieldGrade, "6"},
+        {CampaignField::HitMarker, "1"},
+    };
+    for (auto [field, text] : texts)
+        EXPECT_EQ(campaignText(start, field), text);
+    EXPECT_EQ(campaignText(record(9, 3, 3, 4, false), CampaignField::Level), "9");
+    EXPECT_EQ(campaignText(record(9, 3, 3, 4, false), CampaignField::ShieldGrade), "4");
+    EXPECT_EQ(campaignText(record(9, 3, 3, 4, false), CampaignField::HitMarker), "0");
+}
+
+TEST(Campaign, Continue)
+{
+    struct Case
+    {
+        const char *name;
+        CampaignRecord before;
+        Upgrade checked;
+        ContinueResult result;
+        CampaignRecord after;
+        Upgrade applied;
+    };
+    const Case cases[] = {
+        {"intro", record(0, 0, 6, 6, true), Upgrade::None, ContinueResult::StartFlight,
+         record(0, 0, 6, 6, false), Upgrade::None},
+        {"retryIgnoresOption", record(4, 1, 5, 6, true), Upgrade::Shield,
+         ContinueResult::StartFlight, record(4, 1, 5, 6, false), Upgrade::None},
+        {"sensor", record(1, 0, 6, 6, false), Upgrade::Sensor, ContinueResult::StartFlight,
+         record(1, 1, 6, 6, false), Upgrade::Sensor},
+        {"fuel", record(4, 0, 6, 6, false), Upgrade::Fuel, ContinueResult::StartFlight,
+         record(4, 0, 5, 6, false), Upgrade::Fuel},
+        {"shield", record(1, 0, 6, 6, false), Upgrade::Shield, ContinueResult::StartFlight,
+         record(1, 0, 6, 5, false), Upgrade::Shield},
+        {"noneChosen", record(2, 0, 6, 5, false), Upgrade::None, ContinueResult::UpgradeMissing,
+         record(2, 0, 6, 5, false), Upgrade::None},
+    };
+    for (const Case &c : cases) {
+        CampaignRecord r = c.before;
+        Upgrade applied = Upgrade::Sensor;
+        EXPECT_EQ(campaignContinue(r, c.checked, &applied), c.result) << c.name;
+        EXPECT_EQ(r, c.after) << c.name;
+        EXPECT_EQ(applied, c.applied) << c.name;
+    }
+}
+
+TEST(Campaign, OutcomesAndRestart)
+{
+    CampaignRecord r = record(5, 2, 4, 3, false);
+    campaignLevelLost(r);
+    EXPECT_EQ(r, record(5, 2, 4, 3, true));
+
+    r = record(9, 3, 3, 3, false);
+    campaignGameCompleted(r);
+    EXPECT_EQ(r, record(9, 3, 3, 3, true));
+
+    r = record(3, 0, 6, 5, false);
+    campaignAdvanceLevel(r, 4);
+    EXPECT_EQ(r, record(4, 0, 6, 5, false));
+
+    for (CampaignRecord any : {record(9, 3, 3, 3, true), record(4, 1, 5, 4, false), CampaignRecord{}}) {
+        campaignRestart(any);
+        EXPECT_EQ(any, record(0, 0, 6, 6, false)) << "restart leaves the marker at 0, not 1";
+    }
+}
+
+TEST(Campaign, UpgradeOptionsOnShowing)
+{
+    struct Case
+    {
+        CampaignRecord r;
+        UpgradeOptions options;
+    };
+    const Case cases[] = {
+        {record(1, 0, 6, 6, false), {true, true, true, Upgrade::Shield}},
+        {record(4, 0, 6, 3, false), {true, true, false, Upgrade::Fuel}},
+        {record(7, 1, 3, 3, false), {true, false, false, Upgrade::Sensor}},
+        {record(8, 3, 4, 3, false), {false, true, false, Upgrade::Fuel}},
+        {record(8, 3, 3, 5, false), {false, false, true, Upgrade::Shield}},
+        {record(9, 3, 3, 3, false), {false, false, false, Upgrade::None}},
+        // No upgrade due: everything greyed, the default still checked.
+        {record(2, 0, 6, 6, true), {false, false, false, Upgrade::Shield}},
+        {record(9, 2, 3, 3, true), {false, false, false, Upgrade::Sensor}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(upgradeOptions(c.r), c.options)
+            << c.r.sensorGrade << c.r.fuelGrade << c.r.shieldGrade << c.r.hitMarker;
+}
+
+TEST(Campaign, StatusSquares)
+{
+    const std::optional<int> none;
+    for (auto [grade, square] : {std::pair{0, none}, {1, std::optional(1)}, {2, std::optional(2)},
+                                 {3, std::optional(3)}, {4, none}})
+        EXPECT_EQ(sensorSquare(grade), square) << grade;
+    for (auto [grade, square] : {std::pair{6, none}, {5, std::optional(4)}, {4, std::optional(5)},
+                                 {3, std::optional(6)}, {2, none}})
+        EXPECT_EQ(fuelSquare(grade), square) << grade;
+    for (auto [grade, square] : {std::pair{6, none}, {5, std::optional(7)}, {4, std::optional(8)},
+                                 {3, std::optional(9)}, {7, none}})
+        EXPECT_EQ(shieldSquare(grade), square) << grade;
+}
+
+} // namespace
+} // namespace talvo

@@ -1,0 +1,114 @@
+#include "model/collision.h"
+#include "model/game.h"
+
+#include <gtest/gtest.h>
+
+namespace talvo {
+namespace {
+
+// A map of plain floor with one tile of `code` at column 5, row 7.
+constexpr int32_t kCol = 5;
+constexpr int32_t kRow = 7;
+
+TileMap mapWith(uint8_t code)
+{
+    TileMap map;
+    map.fill(kTileFloor);
+    map[size_t(mapIndex(kCol, kRow))] = code;
+    return map;
+}
+
+int32_t classifyOffset(uint8_t code, int32_t u, int32_t v)
+{
+    return classifyPosition(mapWith(code), kCol * kTileSize + u, kRow * kTileSize + v);
+}
+
+struct OffsetCase
+{
+    uint8_t code;
+    int32_t u, v;
+    int32_t status;
+};
+
+TEST(Collision, QuarterTilesAreFreeOnlyOutsideTheDiscOfTheOppositeQuarter)
+{
+    const OffsetCase cases[] = {
+        {0, 13, 13, fsCONTACT}, // centre: the disc test holds with 0
+        {0, 0, 0, fsFREE},
+        {0, 13, 0, fsFREE}, // exactly 13 from the centre
+        {0, 0, 13, fsFREE},
+        {0, 4, 4, fsCONTACT}, // 162 < 169
+        {0, 3, 4, fsFREE},    // 181
+        {0, 0, 14, fsCONTACT}, // lower half
+        {0, 14, 0, fsCONTACT}, // right half
+        {1, 25, 0, fsFREE},
+        {1, 12, 0, fsCONTACT}, // left half
+        {1, 25, 14, fsCONTACT},
+        {4, 0, 25, fsFREE},
+        {4, 0, 12, fsCONTACT},
+        {4, 14, 25, fsCONTACT},
+        {5, 25, 25, fsFREE},
+        {5, 12, 25, fsCONTACT}, // left half
+        {5, 25, 12, fsCONTACT}, // upper half
+        {5, 22, 22, fsCONTACT}, // 162 from the centre
+    };
+    for (const OffsetCase &c : cases)
+        EXPECT_EQ(classifyOffset(c.code, c.u, c.v), c.status)
+            << "code " << int(c.code) << " at (" << c.u << ", " << c.v << ")";
+}
+
+TEST(Collision, WholeTileCodes)
+{
+    struct Case
+    {
+        std::vector<int> codes;
+        int32_t status;
+    };
+    std::vector<int> freeCodes;
+    for (int code = 14; code <= 255; ++code)
+        freeCodes.push_back(code);
+    const Case cases[] = {
+        {{2, 6, 8, 9, 10, 11, 12, 13}, fsCONTACT},
+        {{3}, fsBEACON},
+        {{7}, fsHAVEN},
+        {freeCodes, fsFREE},
+    };
+    for (const Case &c : cases)
+        for (int code : c.codes)
+            for (auto [u, v] : {std::pair{0, 0}, {25, 25}, {13, 13}, {25, 0}, {0, 25}})
+                EXPECT_EQ(classifyOffset(uint8_t(code), u, v), c.status)
+                    << "code " << code << " at (" << u << ", " << v << ")";
+}
+
+TEST(Collision, NegativeOffsetsInColumnZero)
+{
+    // A start tile in column 0 puts the vessel at x = -1: column 0, offset -1.
+    TileMap map;
+    map.fill(kTileFloor);
+    for (uint8_t code : {uint8_t(1), uint8_t(5)}) {
+        map[size_t(mapIndex(0, 0))] = code;
+        EXPECT_EQ(classifyPosition(map, -1, 5), fsCONTACT) << int(code);
+    }
+    map[size_t(mapIndex(0, 0))] = 0;
+    EXPECT_EQ(classifyPosition(map, -1, 5), fsFREE); // the disc test never holds for u < 0
+    EXPECT_EQ(classifyPosition(map, -25, 5), fsFREE);
+    EXPECT_EQ(classifyPosition(map, 5, -25), fsFREE);
+}
+
+TEST(Collision, OutsideTheGridIsContact)
+{
+    TileMap map;
+    map.fill(kTileFloor);
+    const std::pair<int32_t, int32_t> outside[] = {
+        {-26, 100}, {598, 100}, {100, -26}, {100, 494}, {-1000, -1000}, {100000, 50}, {50, 100000},
+        {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX},
+    };
+    for (auto [x, y] : outside)
+        EXPECT_EQ(classifyPosition(map, x, y), fsCONTACT) << x << ", " << y;
+    // The last pixels that still lie in the grid.
+    for (auto [x, y] : {std::pair{597, 493}, {-25, -25}, {597, -25}, {-25, 493}})
+        EXPECT_EQ(classifyPosition(map, x, y), fsFREE) << x << ", " << y;
+}
+
+} // namespace
+} // namespace talvo

@@ -1,0 +1,73 @@
+#include "model/levelparams.h"
+
+#include <gtest/gtest.h>
+
+namespace talvo {
+namespace {
+
+TEST(LevelParams, LiveBotsByLevel)
+{
+    const int32_t lastBot[] = {15, 19, 23, 27, 31, 35, 39, 30, 30, 30};
+    for (int32_t level = 0; level <= 9; ++level) {
+        Game game;
+        prLEVELPARAMS(game, level, 2, 5, 4);
+        EXPECT_EQ(game.iLEVEL, level);
+        EXPECT_EQ(game.iLASTBOT, lastBot[level]) << level;
+        // The level changes nothing but the bots.
+        EXPECT_EQ(game.iNEAR, 80);
+        EXPECT_EQ(game.iFAR, 160);
+        EXPECT_EQ(game.iFUEL, 300);
+        EXPECT_EQ(game.iSHIELD, 450);
+        EXPECT_EQ(game.iFUELCOST, 1);
+        EXPECT_EQ(game.iSHIELDLOSS, 2);
+    }
+}
+
+TEST(LevelParams, ValuesByGrade)
+{
+    const std::pair<int32_t, int32_t> rings[] = {{50, 100}, {65, 130}, {80, 160}, {95, 190}};
+    for (int32_t sensor = 0; sensor <= 3; ++sensor) {
+        Game game;
+        prLEVELPARAMS(game, 0, sensor, 6, 6);
+        EXPECT_EQ(game.iNEAR, rings[sensor].first);
+        EXPECT_EQ(game.iFAR, rings[sensor].second);
+    }
+    const int32_t supply[] = {600, 450, 300, 150}; // grades 3..6
+    for (int32_t grade = 3; grade <= 6; ++grade) {
+        Game game;
+        prLEVELPARAMS(game, 4, 0, grade, grade);
+        EXPECT_EQ(game.iFUELGRADE, grade);
+        EXPECT_EQ(game.iFUEL, supply[grade - 3]);
+        EXPECT_EQ(game.iSHIELD, supply[grade - 3]);
+        EXPECT_EQ(turboOn(game.iFUELGRADE), grade <= 4);
+    }
+    // The clamp to the gauge's range is the only guard.
+    Game game;
+    prLEVELPARAMS(game, 0, 0, 2, 8);
+    EXPECT_EQ(game.iFUEL, 600);
+    EXPECT_EQ(game.iSHIELD, 0);
+}
+
+TEST(LevelParams, TurboIndicatorByFuelGrade)
+{
+    struct Case
+    {
+        int32_t grade;
+        TColor fill;
+        const char *text;
+        bool hint;
+    };
+    for (const Case &c : {Case{3, 0x5555FF, "On", false}, Case{4, 0x5555FF, "On", false},
+                          Case{5, 0xC4C6E6, "Off", true}, Case{6, 0xD2D2D2, "Off", true}}) {
+        const auto indicator = turboIndicator(c.grade);
+        ASSERT_TRUE(indicator) << c.grade;
+        EXPECT_EQ(indicator->fill, c.fill);
+        EXPECT_STREQ(indicator->text, c.text);
+        EXPECT_EQ(indicator->hintVisible, c.hint);
+    }
+    EXPECT_FALSE(turboIndicator(2));
+    EXPECT_FALSE(turboIndicator(7));
+}
+
+} // namespace
+} // namespace talvo
