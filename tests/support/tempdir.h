@@ -31,7 +31,8 @@ public:
     const std::filesystem::path &path() const { return m_path; }
     std::filesystem::path file(const std::string &name) const { return m_path / name; }
 
-    std::filesystem::path write(const std::string &name, const std::vector<unsigned char> &bytes) const
+    std::filesystem::path write(const std::string &name,
+                                const std::vector<unsigned char> &bytes) const
     {
         const auto p = file(name);
         std::ofstream out(p, std::ios::binary | std::ios::trunc);

@@ -1,0 +1,161 @@
+#include "toolkit/application.h"
+#include "toolkit/colors.h"
+#include "toolkit/design.h"
+#include "toolkit/gauge.h"
+#include "toolkit/keys.h"
+#include "toolkit/shape.h"
+#include "toolkit/timer.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace talvo {
+namespace {
+
+TEST(Colors, TColorIsBlueInTheHighByte)
+{
+    EXPECT_EQ(toQColor(clRed), QColor(255, 0, 0));
+    EXPECT_EQ(toQColor(clGreen), QColor(0, 128, 0));
+    EXPECT_EQ(toQColor(clPurple), QColor(128, 0, 128));
+    EXPECT_EQ(toQColor(16766442), QColor(0xEA, 0xD5, 0xFF)); // $FFD5EA, light lavender
+    EXPECT_EQ(toQColor(5592575), QColor(0xFF, 0x55, 0x55));  // $5555FF, light red
+    EXPECT_EQ(toQColor(clBtnFace), QColor(240, 240, 240));
+
+    const std::pair<const char *, std::optional<TColor>> texts[] = {
+        {"clBtnFace", clBtnFace}, {"clScrollBar", clScrollBar}, {"clWhite", clWhite},
+        {"16766442", 16766442},   {"$FFD5EA", 0xFFD5EA},        {"clNoSuch", std::nullopt},
+        {"12ab", std::nullopt},   {"", std::nullopt},
+    };
+    for (auto [text, color] : texts)
+        EXPECT_EQ(parseTColor(QString::fromLatin1(text)), color) << text;
+}
+
+TEST(Keys, VirtualKeyCodes)
+{
+    const std::pair<int, int32_t> keys[] = {
+        {Qt::Key_Escape, 27},
+        {Qt::Key_Left, 37},
+        {Qt::Key_Up, 38},
+        {Qt::Key_Right, 39},
+        {Qt::Key_Down, 40},
+        {Qt::Key_A, 65},
+        {Qt::Key_5, 53},
+        {Qt::Key_Space, 32},
+        // Qt's codes for these punctuation keys are 37..40; they must not push.
+        {Qt::Key_Percent, 0},
+        {Qt::Key_Ampersand, 0},
+        {Qt::Key_Apostrophe, 0},
+        {Qt::Key_ParenLeft, 0},
+        {Qt::Key_F1, 0},
+    };
+    for (auto [qtKey, code] : keys)
+        EXPECT_EQ(virtualKeyCode(qtKey), code) << qtKey;
+}
+
+TEST(Gauge, ProgressClampsAndPercentTruncates)
+{
+    Gauge gauge;
+    gauge.setMinValue(0);
+    gauge.setMaxValue(600);
+    const std::tuple<int, int, int, const char *> cases[] = {
+        {150, 150, 25, "25%"}, {700, 600, 100, "100%"}, {-5, 0, 0, "0%"},
+        {599, 599, 99, "99%"}, {5, 5, 0, "0%"},         {449, 449, 74, "74%"},
+    };
+    for (auto [write, read, percent, text] : cases) {
+        gauge.setProgress(write);
+        EXPECT_EQ(gauge.progress(), read) << write;
+        EXPECT_EQ(gauge.percentDone(), percent) << write;
+        EXPECT_EQ(gauge.text(), QString::fromLatin1(text)) << write;
+    }
+}
+
+TEST(Gauge, FillsFromTheBottom)
+{
+    Gauge gauge;
+    gauge.resize(65, 100);
+    gauge.setMaxValue(600);
+    gauge.setForeColor(clGreen);
+    gauge.setBackColor(clScrollBar);
+    gauge.setProgress(300);
+    const QImage image = gauge.grab().toImage();
+    // Inside the one-pixel frame, 98 rows: the lower 49 filled. Look away from the text.
+    EXPECT_EQ(image.pixelColor(3, 1), toQColor(clScrollBar));
+    EXPECT_EQ(image.pixelColor(3, 49), toQColor(clScrollBar));
+    EXPECT_EQ(image.pixelColor(3, 50), toQColor(clGreen));
+    EXPECT_EQ(image.pixelColor(3, 98), toQColor(clGreen));
+    EXPECT_EQ(image.pixelColor(0, 50), QColor(Qt::black));
+}
+
+TEST(Shape, ReportsEveryButtonAndPaintsItsBrush)
+{
+    Shape shape;
+    shape.resize(17, 17);
+    shape.setBrushColor(clGreen);
+    QSignalSpy spy(&shape, &Shape::mouseDown);
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        QTest::mousePress(&shape, b, {}, QPoint(8, 8));
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy.at(1).at(0).value<Qt::MouseButton>(), Qt::RightButton);
+
+    const QImage image = shape.grab().toImage();
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(16, 16), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(8, 8), toQColor(clGreen));
+    EXPECT_EQ(image.pixelColor(1, 1), toQColor(clGreen));
+}
+
+TEST(Timer, EnablingTwiceDoesNotRestartAndManualTicksNeedEnabling)
+{
+    Timer timer(30);
+    timer.setManual(true);
+    QSignalSpy spy(&timer, &Timer::timeout);
+    EXPECT_FALSE(timer.fire());
+    timer.setEnabled(true);
+    timer.setEnabled(true);
+    EXPECT_TRUE(timer.fire());
+    timer.setEnabled(false);
+    EXPECT_FALSE(timer.fire());
+    EXPECT_EQ(spy.count(), 1);
+
+    // The real clock: ticks arrive while enabled and stop when disabled.
+    Timer real(5);
+    QSignalSpy realSpy(&real, &Timer::timeout);
+    real.setEnabled(true);
+    EXPECT_TRUE(realSpy.wait(1000));
+    real.setEnabled(false);
+    const int seen = realSpy.count();
+    QTest::qWait(30);
+    EXPECT_EQ(realSpy.count(), seen);
+}
+
+TEST(Application, TerminateStopsTheLoopAfterTheRunningHandler)
+{
+    Application application;
+    bool handlerFinished = false;
+    auto laterEventHandled = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [&, laterEventHandled] {
+        application.terminate();
+        handlerFinished = true; // the handler still runs to its end
+        QTimer::singleShot(0, [laterEventHandled] { *laterEventHandled = true; });
+    });
+    const int code = QApplication::exec();
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(application.isTerminating());
+    EXPECT_TRUE(handlerFinished);
+    EXPECT_FALSE(*laterEventHandled);
+}
+
+TEST(Design, TheChosenFontIsInstalled)
+{
+    const QFont font = designFont(-16);
+    EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(kDesignFontFamily))
+        << "the set-up installs it";
+}
+
+} // namespace
+} // namespace talvo

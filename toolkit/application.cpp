@@ -1,0 +1,13 @@
+#include "application.h"
+
+#include <QCoreApplication>
+
+namespace talvo {
+
+void Application::terminate()
+{
+    m_terminating = true;
+    QCoreApplication::exit(0);
+}
+
+} // namespace talvo

@@ -1,0 +1,83 @@
+#include "design.h"
+
+#include "colors.h"
+#include "gauge.h"
+#include "shape.h"
+
+#include <QVariant>
+#include <QWidget>
+#include <cstdlib>
+
+namespace talvo {
+
+namespace {
+
+constexpr char kColorValue[] = "tColorValue";
+
+std::optional<TColor> designedColor(const QWidget *w, const char *property)
+{
+    const QVariant v = w->property(property);
+    if (!v.isValid())
+        return std::nullopt;
+    const auto color = parseTColor(v.toString());
+    Q_ASSERT_X(color, property, "unknown colour in a form description");
+    return color;
+}
+
+void applyTo(QWidget *w)
+{
+    const QVariant height = w->property("fontHeight");
+    if (height.isValid())
+        w->setFont(designFont(height.toInt()));
+
+    auto *gauge = qobject_cast<Gauge *>(w);
+    auto *shape = qobject_cast<Shape *>(w);
+    if (const auto c = designedColor(w, "tColor")) {
+        if (gauge)
+            gauge->setColor(*c);
+        else
+            setControlColor(w, *c);
+    }
+    if (const auto c = designedColor(w, "tBrushColor"); c && shape)
+        shape->setBrushColor(*c);
+    if (const auto c = designedColor(w, "tForeColor"); c && gauge)
+        gauge->setForeColor(*c);
+    if (const auto c = designedColor(w, "tBackColor"); c && gauge)
+        gauge->setBackColor(*c);
+}
+
+} // namespace
+
+QFont designFont(int height)
+{
+    QFont font(QString::fromLatin1(kDesignFontFamily));
+    font.setStyleHint(QFont::SansSerif);
+    // The designed faces are narrow for their height; 7/8 of it keeps the widest line
+    // ("give your vessel a push in the ") inside its 225-pixel label.
+    font.setPixelSize(std::max(1, std::abs(height) * 7 / 8));
+    return font;
+}
+
+void setControlColor(QWidget *widget, TColor color)
+{
+    widget->setProperty(kColorValue, QVariant::fromValue(uint(color)));
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, toQColor(color));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+TColor controlColor(const QWidget *widget)
+{
+    const QVariant v = widget->property(kColorValue);
+    return v.isValid() ? TColor(v.toUInt()) : clBtnFace;
+}
+
+void applyDesign(QWidget *root)
+{
+    applyTo(root);
+    for (QWidget *child : root->findChildren<QWidget *>())
+        applyTo(child);
+}
+
+} // namespace talvo

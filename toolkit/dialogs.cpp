@@ -1,0 +1,46 @@
+#include "dialogs.h"
+
+#include "application.h"
+
+#include <QMessageBox>
+
+namespace talvo {
+
+namespace {
+
+int runBox(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text,
+           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, caption, text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
+}
+
+} // namespace
+
+void MessageBoxes::showMessage(QWidget *parent, const QString &text)
+{
+    runBox(parent, QMessageBox::NoIcon, Application::kTitle, text, QMessageBox::Ok,
+           QMessageBox::Ok);
+}
+
+void MessageBoxes::information(QWidget *parent, const QString &text)
+{
+    runBox(parent, QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok,
+           QMessageBox::Ok);
+}
+
+bool MessageBoxes::confirm(QWidget *parent, const QString &text)
+{
+    return runBox(parent, QMessageBox::Question, QStringLiteral("Confirm"), text,
+                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+void MessageBoxes::ioError(QWidget *parent, const QString &message)
+{
+    runBox(parent, QMessageBox::Critical, Application::kTitle, message + u'.', QMessageBox::Ok,
+           QMessageBox::Ok);
+}
+
+} // namespace talvo

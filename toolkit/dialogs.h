@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace talvo {
+
+// Every modal box the screens open goes through here, so tests can answer them.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // A plain notice: caption "Talvo", one OK button.
+    virtual void showMessage(QWidget *parent, const QString &text) = 0;
+    // Caption "Information", the information icon, OK.
+    virtual void information(QWidget *parent, const QString &text) = 0;
+    // Caption "Confirm", the question icon, Yes and No; true only for Yes.
+    virtual bool confirm(QWidget *parent, const QString &text) = 0;
+    // An input/output error: its message followed by a full stop, caption "Talvo".
+    virtual void ioError(QWidget *parent, const QString &message) = 0;
+};
+
+// The real boxes: modal QMessageBoxes.
+class MessageBoxes : public Dialogs
+{
+public:
+    void showMessage(QWidget *parent, const QString &text) override;
+    void information(QWidget *parent, const QString &text) override;
+    bool confirm(QWidget *parent, const QString &text) override;
+    void ioError(QWidget *parent, const QString &message) override;
+};
+
+} // namespace talvo

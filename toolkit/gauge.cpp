@@ -1,0 +1,89 @@
+#include "gauge.h"
+
+#include "colors.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace talvo {
+
+Gauge::Gauge(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Gauge::setMinValue(int value)
+{
+    m_min = value;
+    m_max = std::max(m_max, m_min);
+    setProgress(m_progress);
+    update();
+}
+
+void Gauge::setMaxValue(int value)
+{
+    m_max = value;
+    m_min = std::min(m_min, m_max);
+    setProgress(m_progress);
+    update();
+}
+
+void Gauge::setProgress(int value)
+{
+    const int clamped = std::clamp(value, m_min, m_max);
+    if (clamped == m_progress)
+        return;
+    const int before = percentDone();
+    m_progress = clamped;
+    // The bar is drawn by whole percent, so only a new percentage needs a repaint.
+    if (percentDone() != before)
+        update();
+}
+
+int Gauge::percentDone() const
+{
+    const long long range = (long long)m_max - m_min;
+    if (range <= 0)
+        return 0;
+    return int(((long long)m_progress - m_min) * 100 / range);
+}
+
+void Gauge::setForeColor(TColor color)
+{
+    if (color == m_foreColor)
+        return;
+    m_foreColor = color;
+    update();
+}
+
+void Gauge::setBackColor(TColor color)
+{
+    if (color == m_backColor)
+        return;
+    m_backColor = color;
+    update();
+}
+
+QString Gauge::text() const
+{
+    return QString::asprintf("%d%%", percentDone());
+}
+
+void Gauge::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRect frame = rect();
+    const QRect inner = frame.adjusted(1, 1, -1, -1);
+    p.fillRect(frame, Qt::black);
+    p.fillRect(inner, toQColor(m_backColor));
+    const int filled = inner.height() * percentDone() / 100;
+    if (filled > 0)
+        p.fillRect(QRect(inner.left(), inner.bottom() - filled + 1, inner.width(), filled),
+                   toQColor(m_foreColor));
+    p.setPen(palette().color(QPalette::WindowText));
+    p.setFont(font());
+    p.drawText(inner, Qt::AlignCenter, text());
+}
+
+} // namespace talvo
