@@ -1,0 +1,237 @@
+// talvo-levels as a level author runs it.
+#include "fixturemap.h"
+#include "model/levelfile.h"
+#include "model/random.h"
+#include "notation.h"
+#include "support/tempdir.h"
+
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace talvo::levels {
+namespace {
+
+using talvo::test::TempDir;
+using test::FixtureMap;
+
+struct ToolRun
+{
+    int status = -1; // exit status, or -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::filesystem::path &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Runs the tool in `dir` with the arguments as given (none of them needs quoting).
+ToolRun runTool(const TempDir &dir, const std::string &arguments)
+{
+    const std::string command = "cd '" + dir.path().string() + "' && '" TALVO_LEVELS_TOOL "' " +
+                                arguments + " >tool.out 2>tool.err";
+    const int raw = std::system(command.c_str());
+    ToolRun run;
+    if (raw != -1 && WIFEXITED(raw))
+        run.status = WEXITSTATUS(raw);
+    run.out = readFile(dir.file("tool.out"));
+    run.err = readFile(dir.file("tool.err"));
+    return run;
+}
+
+std::vector<unsigned char> bytesOf(const std::vector<TileMap> &levels)
+{
+    std::vector<unsigned char> bytes;
+    for (const TileMap &map : levels)
+        bytes.insert(bytes.end(), map.begin(), map.end());
+    return bytes;
+}
+
+std::vector<TileMap> tenOf(const TileMap &map)
+{
+    return std::vector<TileMap>(size_t(kLevelCount), map);
+}
+
+FixtureMap straightCorridor()
+{
+    return FixtureMap().open(1, 8, 21, 9).startPad(3, 9).goalPad(18, 9);
+}
+
+TEST(Tool, DecompileThenCompileGivesBackEveryByte)
+{
+    TempDir dir;
+    std::vector<unsigned char> bytes(size_t(kMapCells) * kLevelCount);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i * 7 % 256); // every value, in every position
+    dir.write("in.dat", bytes);
+
+    ASSERT_EQ(runTool(dir, "decompile in.dat src").status, 0);
+    std::string sources;
+    for (int level = 0; level < kLevelCount; ++level)
+        sources += " src/level" + std::to_string(level) + ".txt";
+    const ToolRun compiled = runTool(dir, "compile out.dat" + sources);
+    ASSERT_EQ(compiled.status, 0) << compiled.err;
+
+    const std::string out = readFile(dir.file("out.dat"));
+    ASSERT_EQ(out.size(), bytes.size());
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), out.begin(), [](unsigned char a, char b) {
+        return a == static_cast<unsigned char>(b);
+    }));
+    // The pictures show in the text, the other codes as hex: row 0 begins with bytes 0, 19 and
+    // 38 of the record, codes 0, 133 and 10.
+    const std::string level0 = readFile(dir.file("src/level0.txt"));
+    EXPECT_NE(level0.find("\n  ._85.#"), std::string::npos) << level0;
+}
+
+TEST(Tool, MalformedSourcesAreRefusedWithTheirPlace)
+{
+    TempDir dir;
+    std::string good = formatLevelText(straightCorridor(), "good");
+    writeFile(dir.file("good.txt"), good);
+    std::string bad = good;
+    const size_t row5 = bad.find("  ; 5\n");
+    ASSERT_NE(row5, std::string::npos);
+    bad.replace(row5 - 6, 2, "?!"); // column 20 of row 5
+    writeFile(dir.file("bad.txt"), bad);
+
+    const int line = 1 + int(std::count(bad.begin(), bad.begin() + long(row5), '\n'));
+
+    const ToolRun run = runTool(dir, "compile out.dat good.txt bad.txt");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(
+        run.err.find("bad.txt:" + std::to_string(line) + ":43: unknown tile \"?!\" in column 20"),
+        std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.dat")));
+
+    const ToolRun missing = runTool(dir, "compile out.dat good.txt nowhere.txt");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("nowhere.txt: cannot read it"), std::string::npos);
+}
+
+TEST(Tool, BadLevelFilesAreNamedNotTrusted)
+{
+    TempDir dir;
+    dir.write("short.dat", std::vector<unsigned char>(size_t(kLevelFileSize) - 1, 15));
+    dir.write("one.dat", bytesOf({straightCorridor()}));
+    std::filesystem::create_directory(dir.file("folder.dat"));
+    struct Case
+    {
+        const char *arguments;
+        int status;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"check --file short.dat", 1,
+         "short.dat: 4369 bytes is not a whole number of 437-byte level records"},
+        {"check --file one.dat", 1, "one.dat: 437 bytes; the game reads 10 levels"},
+        {"check --file absent.dat", 1, "absent.dat: no such file"},
+        {"check --file folder.dat", 1, "folder.dat: a directory, not a level file"},
+        {"decompile short.dat src", 1, "4369 bytes is not a whole number"},
+        {"solve 1 --file one.dat", 2, "no level 1 in one.dat (it holds levels 0 to 0)"},
+        {"solve 0 --file one.dat --fuel-grade 7", 2, "--fuel-grade needs a grade from 3 to 6"},
+        {"solve x --file one.dat", 2, "no level x"},
+        {"frobnicate", 2, "unknown command frobnicate"},
+        {"", 2, "no command"},
+    };
+    for (const Case &c : cases) {
+        const ToolRun run = runTool(dir, c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.arguments << ":\n" << run.err;
+    }
+}
+
+TEST(Tool, CheckFailsOnABrokenLevelAndSaysWhere)
+{
+    TempDir dir;
+    auto levels = tenOf(straightCorridor());
+    levels[3] = FixtureMap(straightCorridor()).open(21, 9, 22, 9); // a hole in the east frame
+    dir.write("talvo.dat", bytesOf(levels));
+
+    const ToolRun run = runTool(dir, "check");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("talvo.dat: level 3, column 22, row 9: the vessel can leave the "
+                           "playfield from here"),
+              std::string::npos)
+        << run.err;
+    // The table still lists every level.
+    EXPECT_NE(run.out.find("    9       1    383    31  52 px at column"), std::string::npos)
+        << run.out;
+}
+
+TEST(Tool, CheckPassesGoodLevels)
+{
+    TempDir dir;
+    dir.write("levels.dat", bytesOf(tenOf(straightCorridor())));
+    const ToolRun run = runTool(dir, "check --file levels.dat");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("level  pushes  ticks  bots  narrowest passage\n"
+                           "    0       1    383    16  52 px at column"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("all 10 levels pass"), std::string::npos);
+}
+
+TEST(Tool, SolvePrintsThePressesAndTheReplay)
+{
+    TempDir dir;
+    dir.write(
+        "one.dat",
+        bytesOf(
+            {FixtureMap().open(1, 8, 19, 9).open(18, 8, 19, 17).startPad(3, 9).goalPad(19, 16)}));
+    const ToolRun run = runTool(dir, "solve 0 --file one.dat");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "level 0, fuel grade 6: 150 fuel, turbo off\n"
+                       "route: 3 pushes, 538 ticks\n"
+                       "tick     0: Right\n"
+                       "tick   364: Down\n"
+                       "tick   417: Left\n"
+                       "tick   538: goal\n"
+                       "replay: {KeyPress{0, 39}, KeyPress{364, 40}, KeyPress{417, 37}}\n");
+
+    dir.write(
+        "sealed.dat",
+        bytesOf(
+            {FixtureMap().open(1, 2, 10, 17).open(12, 2, 21, 17).startPad(4, 5).goalPad(17, 14)}));
+    const ToolRun none = runTool(dir, "solve 0 --file sealed.dat --fuel-grade 3");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.out.find("600 fuel, turbo on\nno route reaches the goal"), std::string::npos)
+        << none.out;
+}
+
+TEST(Tool, SurvivesGarbage)
+{
+    TempDir dir;
+    Random random(99);
+    std::vector<unsigned char> noise(static_cast<size_t>(kLevelFileSize));
+    for (auto &b : noise)
+        b = static_cast<unsigned char>(random.next());
+    dir.write("noise.dat", noise);
+    std::string text(5000, ' ');
+    for (auto &c : text)
+        c = static_cast<char>(random.next());
+    writeFile(dir.file("noise.txt"), text);
+
+    const ToolRun check = runTool(dir, "check --file noise.dat");
+    EXPECT_EQ(check.status, 1) << check.err;
+    const ToolRun solve = runTool(dir, "solve 5 --file noise.dat --fuel-grade 3");
+    EXPECT_TRUE(solve.status == 0 || solve.status == 1) << solve.err;
+    const ToolRun compile = runTool(dir, "compile out.dat noise.txt");
+    EXPECT_EQ(compile.status, 1);
+    EXPECT_NE(compile.err.find("noise.txt:"), std::string::npos);
+}
+
+} // namespace
+} // namespace talvo::levels

@@ -1,0 +1,84 @@
+// The ten levels as built: what the game will read.
+#include "levelcheck.h"
+#include "model/levelfile.h"
+#include "model/levelparams.h"
+#include "notation.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace talvo::levels {
+namespace {
+
+class BuiltLevels : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        for (int32_t level = 0; level < kLevelCount; ++level) {
+            TileMap map{};
+            const LevelReadResult read = readLevel(TALVO_LEVEL_FILE, level, map);
+            ASSERT_EQ(read.kind, LevelReadResult::Kind::Loaded) << read.message;
+            s_maps.push_back(map);
+            s_routes.push_back(solveLevel(map, level, kSupplyGradeStart));
+        }
+    }
+
+    static inline std::vector<TileMap> s_maps;
+    static inline std::vector<std::optional<Route>> s_routes;
+};
+
+TEST_F(BuiltLevels, EachIsWonByItsRouteWithTheStartingFuelAndNoBots)
+{
+    ASSERT_EQ(s_routes.size(), size_t(kLevelCount));
+    for (int32_t level = 0; level < kLevelCount; ++level) {
+        const auto &route = s_routes[size_t(level)];
+        ASSERT_TRUE(route) << "level " << level;
+
+        Game game;
+        CampaignRecord record; // as after a restart: no upgrade taken
+        record.level = level;
+        record.hitMarker = false;
+        startLevel(game, record, s_maps[size_t(level)], 1234 + uint64_t(level));
+        game.iLASTBOT = -1;
+        const int32_t fuel = game.iFUEL;
+        ASSERT_EQ(fuel, 150);
+        ASSERT_FALSE(turboOn(game.iFUELGRADE));
+
+        const FlightRun run = flyFlight(game, record, route->presses, route->ticks + 1000);
+        EXPECT_EQ(run.outcome, level == kLastLevel ? Outcome::Completed : Outcome::Won)
+            << "level " << level;
+        EXPECT_EQ(run.ticks, route->ticks) << "level " << level;
+        EXPECT_EQ(game.iFUEL, fuel - route->pushes) << "level " << level;
+        EXPECT_LE(route->pushes * 2, fuel) << "level " << level << " leaves little fuel to spare";
+    }
+}
+
+TEST_F(BuiltLevels, GetHarderFromLevelToLevel)
+{
+    for (int32_t level = 1; level < kLevelCount; ++level) {
+        const auto &before = s_routes[size_t(level - 1)];
+        const auto &route = s_routes[size_t(level)];
+        ASSERT_TRUE(before && route);
+        EXPECT_GT(route->pushes, before->pushes) << "level " << level;
+        EXPECT_GT(route->ticks, before->ticks) << "level " << level;
+    }
+}
+
+TEST_F(BuiltLevels, MatchTheirSources)
+{
+    for (int32_t level = 0; level < kLevelCount; ++level) {
+        const std::string path =
+            std::string(TALVO_LEVEL_SOURCES) + "/level" + std::to_string(level) + ".txt";
+        std::ifstream in(path);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const ParsedLevel parsed = parseLevelText(text.str(), path);
+        ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front().text();
+        EXPECT_EQ(parsed.map, s_maps[size_t(level)]) << path;
+    }
+}
+
+} // namespace
+} // namespace talvo::levels

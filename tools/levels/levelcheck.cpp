@@ -1,0 +1,167 @@
+#include "levelcheck.h"
+
+#include "model/bots.h"
+#include "model/flight.h"
+#include "model/levelparams.h"
+#include "notation.h"
+
+#include <array>
+
+namespace talvo::levels {
+
+namespace {
+
+std::string where(int32_t level, Cell cell)
+{
+    return "level " + std::to_string(level) + ", column " + std::to_string(cell.column) + ", row " +
+           std::to_string(cell.row);
+}
+
+struct PadShape
+{
+    const char *name;
+    std::array<uint8_t, 4> codes; // top left, top right, bottom left, bottom right (the anchor)
+};
+
+constexpr PadShape kStartPad{"start pad", {16, 17, 20, kTileStart}};
+constexpr PadShape kGoalPad{"goal pad", {18, 19, 22, kTileGoal}};
+
+uint8_t tileAt(const TileMap &map, Cell cell)
+{
+    return map[size_t(mapIndex(cell.column, cell.row))];
+}
+
+bool checkPad(const TileMap &map, int32_t level, const PadShape &pad,
+              std::vector<std::string> &failures)
+{
+    const size_t before = failures.size();
+    const std::string anchorGlyph = tileGlyph(pad.codes[3]);
+    std::vector<Cell> anchors;
+    std::vector<Cell> pieces;
+    for (int32_t r = 0; r < kRows; ++r) {
+        for (int32_t c = 0; c < kColumns; ++c) {
+            const uint8_t code = tileAt(map, {c, r});
+            if (code == pad.codes[3])
+                anchors.push_back({c, r});
+            else if (code == pad.codes[0] || code == pad.codes[1] || code == pad.codes[2])
+                pieces.push_back({c, r});
+        }
+    }
+    if (anchors.empty()) {
+        if (pieces.empty()) {
+            failures.push_back("level " + std::to_string(level) + ": no " + pad.name);
+        } else {
+            failures.push_back(where(level, pieces.front()) + ": a piece of a " + pad.name +
+                               " without its tile " + anchorGlyph);
+        }
+        return false;
+    }
+    for (size_t i = 1; i < anchors.size(); ++i) {
+        failures.push_back(where(level, anchors[i]) + ": a second " + pad.name + " tile " +
+                           anchorGlyph + " (the first is at column " +
+                           std::to_string(anchors[0].column) + ", row " +
+                           std::to_string(anchors[0].row) + ")");
+    }
+
+    const Cell anchor = anchors[0];
+    if (anchor.column < 1 || anchor.row < 1) {
+        failures.push_back(where(level, anchor) + ": the " + pad.name +
+                           " needs the tiles above and to the left of " + anchorGlyph);
+        return false;
+    }
+    const std::array<Cell, 3> spots = {Cell{anchor.column - 1, anchor.row - 1},
+                                       Cell{anchor.column, anchor.row - 1},
+                                       Cell{anchor.column - 1, anchor.row}};
+    for (size_t k = 0; k < spots.size(); ++k) {
+        const uint8_t found = tileAt(map, spots[k]);
+        if (found != pad.codes[k]) {
+            failures.push_back(where(level, spots[k]) + ": the " + pad.name + " needs " +
+                               tileGlyph(pad.codes[k]) + " here, found " + tileGlyph(found));
+        }
+    }
+    for (const Cell piece : pieces) {
+        if (piece != spots[0] && piece != spots[1] && piece != spots[2]) {
+            failures.push_back(where(level, piece) + ": a stray piece " +
+                               tileGlyph(tileAt(map, piece)) + " of a " + pad.name);
+        }
+    }
+    if (spots[0].row == 0) {
+        failures.push_back(where(level, spots[0]) + ": the " + pad.name +
+                           " reaches into row 0, which is never shown");
+    }
+    return failures.size() == before;
+}
+
+} // namespace
+
+FlightRun replayRoute(const TileMap &map, int32_t level, int32_t fuelGrade, const Route &route)
+{
+    Game game;
+    CampaignRecord record{level, kSensorGradeStart, fuelGrade, kSupplyGradeStart, false};
+    startLevel(game, record, map, 0);
+    game.iLASTBOT = -1;
+    return flyFlight(game, record, route.presses, route.ticks + 1);
+}
+
+LevelReport checkLevel(const TileMap &map, int32_t level)
+{
+    LevelReport report;
+    report.level = level;
+    Game params;
+    prLEVELPARAMS(params, level, kSensorGradeStart, kSupplyGradeStart, kSupplyGradeStart);
+    report.bots = lastLiveBot(params) + 1;
+    const std::string name = "level " + std::to_string(level);
+
+    const bool startOk = checkPad(map, level, kStartPad, report.failures);
+    const bool goalOk = checkPad(map, level, kGoalPad, report.failures);
+    if (!startOk || !goalOk)
+        return report;
+
+    const Reach reach = exploreLevel(map, level);
+    if (reach.leavesGrid) {
+        report.failures.push_back(where(level, *reach.leavesGrid) +
+                                  ": the vessel can leave the playfield from here");
+    }
+    if (reach.entersRowZero) {
+        report.failures.push_back(where(level, *reach.entersRowZero) +
+                                  ": the vessel can reach row 0, which is never shown");
+    }
+
+    const int32_t fuel = params.iFUEL;
+    report.route = solveLevel(map, level, kSupplyGradeStart);
+    if (!report.route) {
+        Game goal;
+        goal.aMAP = map;
+        scanStartGoal(goal);
+        report.failures.push_back(
+            where(level, cellAt(goal.iGOALX, goal.iGOALY)) +
+            (reach.goalReachable
+                 ? ": the goal is out of reach with " + std::to_string(fuel) + " fuel and no turbo"
+                 : ": the goal cannot be reached at all"));
+        return report;
+    }
+
+    const Route &route = *report.route;
+    if (route.pushes * 2 > fuel) {
+        report.failures.push_back(name + ": the fewest pushes to the goal are " +
+                                  std::to_string(route.pushes) + ", more than half of the " +
+                                  std::to_string(fuel) + " fuel");
+    }
+    const FlightRun run = replayRoute(map, level, kSupplyGradeStart, route);
+    if (run.outcome == Outcome::None || run.outcome == Outcome::Lost || run.ticks != route.ticks) {
+        report.failures.push_back(name + ": the route found does not win when flown (" +
+                                  std::to_string(run.ticks) + " ticks)");
+    }
+
+    report.narrowest = kFieldWidth + kFieldHeight;
+    for (const RouteStep &step : route.steps) {
+        const int32_t width = passageWidth(map, step);
+        if (width < report.narrowest) {
+            report.narrowest = width;
+            report.narrowestAt = cellAt(step.x, step.y);
+        }
+    }
+    return report;
+}
+
+} // namespace talvo::levels

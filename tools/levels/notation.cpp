@@ -1,0 +1,194 @@
+#include "notation.h"
+
+#include <array>
+#include <cstdio>
+
+namespace talvo::levels {
+
+namespace {
+
+// Per half: '.' open, '#' grey, '_' grey lower quarter, '^' grey upper quarter. The pads and the
+// two marked tiles get letters and signs that no hex digit uses, so no pair means two things.
+constexpr std::array<std::string_view, kTilePictures> kGlyphs = {
+    "._", "_.",  "__", "**",  ".^",  "^.", "^^",  "()", // 0..7
+    "#^", "^#",  ".#", "#.",  "#_",  "_#", "##",  "..", // 8..15
+    "/S", "S\\", "/G", "G\\", "\\S", "S/", "\\G", "G/", // 16..23
+};
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Quotes source characters so that a stray control or UTF-8 byte shows as itself.
+std::string quoted(std::string_view chars)
+{
+    std::string out = "\"";
+    for (const char c : chars) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+constexpr const char *kLegend = R"(;
+; Two characters per tile, one for each half (left, right):
+;   .  open   #  grey   _  grey lower quarter   ^  grey upper quarter
+;   ..  floor (15)                 ##  looks solid but is free (14)
+;   __ ^^ .# #.  half walls (2 6 10 11)
+;   ._ _. .^ ^.  quarter walls (0 1 4 5), e.g. ._ _. over .^ ^. is one square pillar
+;   #^ ^# #_ _#  three-quarter walls (8 9 12 13)
+;   **  beacon (3): every bot shows as a blip    ()  haven (7): bots do no harm
+;   /S S\ over \S S/  start pad (16 17 20 21), the vessel starts at its centre
+;   /G G\ over \G G/  goal pad (18 19 22 23), reach its centre to win
+;   two hex digits: any code 00..ff; 18..ff (24..255) are free and show the tile before them
+; Half and three-quarter walls stop the vessel wherever its centre enters the tile, a quarter
+; wall everywhere but its open corner. Row 0 is never shown.
+;
+)";
+
+} // namespace
+
+std::string tileGlyph(uint8_t code)
+{
+    if (code < kTilePictures)
+        return std::string(kGlyphs[code]);
+    char buf[4];
+    std::snprintf(buf, sizeof buf, "%02x", unsigned(code));
+    return buf;
+}
+
+std::optional<uint8_t> tileCode(char left, char right)
+{
+    const int high = hexValue(left);
+    const int low = hexValue(right);
+    if (high >= 0 && low >= 0)
+        return uint8_t(high * 16 + low);
+    const char pair[2] = {left, right};
+    for (size_t code = 0; code < kGlyphs.size(); ++code) {
+        if (kGlyphs[code] == std::string_view(pair, 2))
+            return uint8_t(code);
+    }
+    return std::nullopt;
+}
+
+std::string SourceError::text() const
+{
+    return path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
+}
+
+ParsedLevel parseLevelText(std::string_view text, const std::string &path)
+{
+    ParsedLevel parsed;
+    parsed.map.fill(kTileFloor);
+    auto fail = [&](int line, int column, std::string message) {
+        parsed.errors.push_back({path, line, column, std::move(message)});
+    };
+
+    int rows = 0;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+
+        size_t last = line.find(kCommentChar);
+        if (last == std::string_view::npos)
+            last = line.size();
+        size_t first = 0;
+        while (first < last && isBlank(line[first]))
+            ++first;
+        while (last > first && isBlank(line[last - 1]))
+            --last;
+        if (first == last)
+            continue;
+
+        const int row = rows++;
+        const int column = int(first) + 1;
+        if (row == kRows) {
+            fail(lineNo, column,
+                 "a map has " + std::to_string(kRows) + " rows; this line would be row " +
+                     std::to_string(kRows) + " (comment lines start with ';')");
+            continue;
+        }
+        if (row > kRows)
+            continue;
+
+        const std::string_view cells = line.substr(first, last - first);
+        if (cells.size() != size_t(kRowChars)) {
+            const size_t at = std::min(cells.size(), size_t(kRowChars));
+            fail(lineNo, column + int(at),
+                 "row " + std::to_string(row) + " has " + std::to_string(cells.size()) +
+                     " characters; expected " + std::to_string(kRowChars) + " (" +
+                     std::to_string(kColumns) + " tiles of two)");
+            continue;
+        }
+        for (int c = 0; c < kColumns; ++c) {
+            const size_t i = size_t(c * kCharsPerTile);
+            const auto code = tileCode(cells[i], cells[i + 1]);
+            if (!code) {
+                fail(lineNo, column + int(i),
+                     "unknown tile " + quoted(cells.substr(i, 2)) + " in column " +
+                         std::to_string(c) +
+                         "; expected two characters of the legend (such as "
+                         "\"..\", \"__\", \".#\", \"._\") or two hex digits");
+                continue;
+            }
+            parsed.map[size_t(mapIndex(c, row))] = *code;
+        }
+    }
+    if (rows < kRows) {
+        fail(std::max(lineNo, 1), 1,
+             "the map ends after " + std::to_string(rows) + " rows; expected " +
+                 std::to_string(kRows));
+    }
+    return parsed;
+}
+
+std::string formatLevelText(const TileMap &map, const std::string &title)
+{
+    std::string out = "; " + title + "\n" + kLegend;
+    // The ruler lines up with the map, which is indented by two blanks.
+    std::string tens = "; ";
+    std::string units = "; ";
+    for (int c = 0; c < kColumns; ++c) {
+        tens += c >= 10 ? char('0' + c / 10) : ' ';
+        tens += ' ';
+        units += char('0' + c % 10);
+        units += ' ';
+    }
+    while (!tens.empty() && tens.back() == ' ')
+        tens.pop_back();
+    units.pop_back();
+    out += tens + "\n" + units + "\n";
+    for (int r = 0; r < kRows; ++r) {
+        out += "  ";
+        for (int c = 0; c < kColumns; ++c)
+            out += tileGlyph(map[size_t(mapIndex(c, r))]);
+        out += "  ; " + std::to_string(r) + "\n";
+    }
+    return out;
+}
+
+} // namespace talvo::levels

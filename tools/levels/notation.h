@@ -1,0 +1,52 @@
+#pragma once
+
+#include "model/geometry.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace talvo::levels {
+
+// A level source shows the map as 19 lines of 23 tiles, two characters per tile: one for the
+// tile's left half and one for its right half, so a line reads like the picture it stands for.
+inline constexpr int kCharsPerTile = 2;
+inline constexpr int kRowChars = kColumns * kCharsPerTile; // 46
+inline constexpr char kCommentChar = ';';
+
+// The two characters a tile code is written with: its picture for codes 0..23, two lower-case
+// hex digits for the rest.
+std::string tileGlyph(uint8_t code);
+
+// The code two characters stand for: a picture, or two hex digits of either case (so every code,
+// 0..23 included, can also be written in hex).
+std::optional<uint8_t> tileCode(char left, char right);
+
+// A fault in a level source, at a 1-based line and column.
+struct SourceError
+{
+    std::string path;
+    int line = 0;
+    int column = 0;
+    std::string message;
+
+    std::string text() const; // "path:line:column: message"
+};
+
+struct ParsedLevel
+{
+    TileMap map{};
+    std::vector<SourceError> errors; // empty when the map is complete
+};
+
+// Reads a level source: lines that are blank or start with ';' are comments, and a ';' after the
+// map characters starts a comment too; leading and trailing blanks are ignored.
+ParsedLevel parseLevelText(std::string_view text, const std::string &path);
+
+// Writes a level source that parseLevelText reads back into the same map, with the legend, a
+// column ruler and row numbers in comments.
+std::string formatLevelText(const TileMap &map, const std::string &title);
+
+} // namespace talvo::levels

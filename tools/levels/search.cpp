@@ -1,0 +1,412 @@
+#include "search.h"
+
+#include "model/collision.h"
+#include "model/flight.h"
+#include "model/levelparams.h"
+#include "model/thrust.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <stdexcept>
+
+namespace talvo::levels {
+
+namespace {
+
+constexpr std::array<int32_t, 4> kArrowKeys = {kVkLeft, kVkUp, kVkRight, kVkDown};
+
+bool insidePlayfield(int32_t x, int32_t y)
+{
+    return x >= 0 && x < kFieldWidth && y >= 0 && y < kFieldHeight;
+}
+
+// One flight of a level without bots. Every tick and push goes through the model's own
+// flightTick and prTHRUST, so the search can only find what the game would let a player do.
+class Flight
+{
+public:
+    enum class Landing : uint8_t { Free, Contact, Goal, Outside };
+
+    Flight(const TileMap &map, int32_t level, int32_t fuelGrade)
+        : m_record{level, kSensorGradeStart, fuelGrade, kSupplyGradeStart, false}
+    {
+        startLevel(m_game, m_record, map, 0);
+        m_game.iLASTBOT = -1;
+        m_startX = m_game.iX;
+        m_startY = m_game.iY;
+        m_startFuel = m_game.iFUEL;
+    }
+
+    RouteStep start() const { return {m_startX, m_startY, 0, 0}; }
+    int32_t startFuel() const { return m_startFuel; }
+    int32_t speedLimit() const { return turboOn(m_game.iFUELGRADE) ? 2 : 1; }
+
+    // Moves `step` by its speed as one tick does.
+    Landing tick(RouteStep &step)
+    {
+        m_game.iX = step.x;
+        m_game.iY = step.y;
+        m_game.iDX = step.dx;
+        m_game.iDY = step.dy;
+        const TickResult result = flightTick(m_game, m_record);
+        step.x = m_game.iX;
+        step.y = m_game.iY;
+        if (result.outcome == Outcome::Won || result.outcome == Outcome::Completed)
+            return Landing::Goal;
+        if (!insidePlayfield(step.x, step.y))
+            return Landing::Outside;
+        return result.status == fsCONTACT ? Landing::Contact : Landing::Free;
+    }
+
+    // One key press with `fuel` left; true when it changed the speed.
+    bool push(int32_t key, RouteStep &step, int32_t fuel) const
+    {
+        int32_t dx = step.dx;
+        int32_t dy = step.dy;
+        prTHRUST(key, dx, dy, fuel, m_game.iFUELCOST, m_game.iFUELGRADE);
+        if (dx == step.dx && dy == step.dy)
+            return false;
+        step.dx = dx;
+        step.dy = dy;
+        return true;
+    }
+
+private:
+    Game m_game;
+    CampaignRecord m_record;
+    int32_t m_startX = 0;
+    int32_t m_startY = 0;
+    int32_t m_startFuel = 0;
+};
+
+// Positions inside the playfield and speeds within the limit, numbered densely.
+class StateSpace
+{
+public:
+    explicit StateSpace(int32_t speedLimit) : m_limit(speedLimit), m_span(2 * speedLimit + 1) {}
+
+    size_t size() const { return size_t(kFieldWidth) * kFieldHeight * size_t(m_span * m_span); }
+
+    bool contains(const RouteStep &s) const
+    {
+        return insidePlayfield(s.x, s.y) && s.dx >= -m_limit && s.dx <= m_limit &&
+               s.dy >= -m_limit && s.dy <= m_limit;
+    }
+
+    uint32_t index(const RouteStep &s) const
+    {
+        const auto position = uint32_t(s.y * kFieldWidth + s.x);
+        return (position * uint32_t(m_span) + uint32_t(s.dy + m_limit)) * uint32_t(m_span) +
+               uint32_t(s.dx + m_limit);
+    }
+
+    RouteStep decode(uint32_t index) const
+    {
+        RouteStep s;
+        s.dx = int32_t(index % uint32_t(m_span)) - m_limit;
+        index /= uint32_t(m_span);
+        s.dy = int32_t(index % uint32_t(m_span)) - m_limit;
+        index /= uint32_t(m_span);
+        s.x = int32_t(index % uint32_t(kFieldWidth));
+        s.y = int32_t(index / uint32_t(kFieldWidth));
+        return s;
+    }
+
+    int32_t limit() const { return m_limit; }
+    int32_t speeds() const { return m_span * m_span; }
+
+private:
+    int32_t m_limit;
+    int32_t m_span;
+};
+
+// What a tick that ends at each position of the playfield does. Without bots it depends on the
+// position alone, so each one is asked of the model once.
+class LandingMap
+{
+public:
+    explicit LandingMap(Flight &flight) : m_landing(size_t(kFieldWidth) * kFieldHeight)
+    {
+        for (int32_t y = 0; y < kFieldHeight; ++y) {
+            for (int32_t x = 0; x < kFieldWidth; ++x) {
+                RouteStep step{x - 1, y, 1, 0};
+                m_landing[size_t(y * kFieldWidth + x)] = flight.tick(step);
+            }
+        }
+    }
+
+    Flight::Landing at(int32_t x, int32_t y) const
+    {
+        if (!insidePlayfield(x, y))
+            return Flight::Landing::Outside;
+        return m_landing[size_t(y * kFieldWidth + x)];
+    }
+
+private:
+    std::vector<Flight::Landing> m_landing;
+};
+
+// The speed one arrow key leaves, for every speed: with fuel to spare, and as the last unit of
+// fuel (when the thrust rule's drift may set in). -1 where the key changes nothing.
+class PushTable
+{
+public:
+    PushTable(const Flight &flight, const StateSpace &space)
+        : m_span(2 * space.limit() + 1), m_next(2 * size_t(m_span * m_span) * kArrowKeys.size())
+    {
+        for (int32_t last = 0; last < 2; ++last) {
+            for (int32_t dy = -space.limit(); dy <= space.limit(); ++dy) {
+                for (int32_t dx = -space.limit(); dx <= space.limit(); ++dx) {
+                    for (size_t k = 0; k < kArrowKeys.size(); ++k) {
+                        RouteStep step{0, 0, dx, dy};
+                        const bool changed = flight.push(kArrowKeys[k], step, last ? 1 : 2);
+                        m_next[slot(last != 0, speedIndex(dx, dy, space.limit()), k)] =
+                            changed ? int8_t(speedIndex(step.dx, step.dy, space.limit())) : -1;
+                    }
+                }
+            }
+        }
+    }
+
+    static int32_t speedIndex(int32_t dx, int32_t dy, int32_t limit)
+    {
+        return (dy + limit) * (2 * limit + 1) + dx + limit;
+    }
+
+    int32_t next(bool lastUnit, int32_t speed, size_t key) const
+    {
+        return m_next[slot(lastUnit, speed, key)];
+    }
+
+private:
+    size_t slot(bool lastUnit, int32_t speed, size_t key) const
+    {
+        return (size_t(lastUnit) * size_t(m_span * m_span) + size_t(speed)) * kArrowKeys.size() +
+               key;
+    }
+
+    int32_t m_span;
+    std::vector<int8_t> m_next;
+};
+
+constexpr uint16_t kUnsettled = std::numeric_limits<uint16_t>::max();
+
+int32_t sign(int32_t v)
+{
+    return (v > 0) - (v < 0);
+}
+
+} // namespace
+
+std::optional<Route> solveLevel(const TileMap &map, int32_t level, int32_t fuelGrade)
+{
+    Flight flight(map, level, fuelGrade);
+    const StateSpace space(flight.speedLimit());
+    const int32_t fuel = flight.startFuel();
+    if (!space.contains(flight.start()) || fuel <= 0)
+        return std::nullopt;
+
+    // Dijkstra on (pushes, ticks), one bucket per push count. Within a bucket the states come
+    // from two lists that both grow in tick order: those a push led to from the bucket before
+    // (at the same tick) and those a tick led to in this bucket, so merging them settles every
+    // state in tick order without a heap.
+    const LandingMap landings(flight);
+    const PushTable pushTable(flight, space);
+    const auto speeds = uint32_t(space.speeds());
+    std::vector<uint16_t> pushesAt(space.size(), kUnsettled);
+    std::vector<uint32_t> ticksAt(space.size(), 0);
+    struct Entry
+    {
+        uint32_t state;
+        uint32_t ticks;
+    };
+    std::vector<Entry> seeds{{space.index(flight.start()), 0}};
+    std::vector<Entry> nextSeeds;
+    std::vector<Entry> queue;
+    std::optional<Entry> beforeGoal;
+
+    for (int32_t pushes = 0; !seeds.empty() && !beforeGoal; ++pushes) {
+        queue.clear();
+        nextSeeds.clear();
+        size_t si = 0;
+        size_t qi = 0;
+        while (!beforeGoal && (si < seeds.size() || qi < queue.size())) {
+            const bool fromQueue =
+                qi < queue.size() && (si == seeds.size() || queue[qi].ticks < seeds[si].ticks);
+            const Entry e = fromQueue ? queue[qi++] : seeds[si++];
+            if (pushesAt[e.state] != kUnsettled)
+                continue;
+            pushesAt[e.state] = uint16_t(pushes);
+            ticksAt[e.state] = e.ticks;
+
+            const RouteStep s = space.decode(e.state);
+            if (s.dx != 0 || s.dy != 0) {
+                const RouteStep next{s.x + s.dx, s.y + s.dy, s.dx, s.dy};
+                const Flight::Landing landing = landings.at(next.x, next.y);
+                if (landing == Flight::Landing::Goal) {
+                    beforeGoal = e;
+                    break;
+                }
+                if (landing == Flight::Landing::Free) {
+                    const uint32_t to = space.index(next);
+                    if (pushesAt[to] == kUnsettled)
+                        queue.push_back({to, e.ticks + 1});
+                }
+            }
+            const int32_t left = fuel - pushes;
+            if (left <= 0)
+                continue;
+            // The speed is the lowest digit of the state's number; the position is above it.
+            const uint32_t speed = e.state % speeds;
+            const uint32_t position = e.state - speed;
+            for (size_t k = 0; k < kArrowKeys.size(); ++k) {
+                const int32_t to = pushTable.next(left == 1, int32_t(speed), k);
+                if (to >= 0 && pushesAt[position + uint32_t(to)] == kUnsettled)
+                    nextSeeds.push_back({position + uint32_t(to), e.ticks});
+            }
+        }
+        std::swap(seeds, nextSeeds);
+    }
+    if (!beforeGoal)
+        return std::nullopt;
+
+    // Walk back from the state the goal tick starts from: each step is either a tick from the
+    // position one speed behind or a push at the same position, with the costs that add up.
+    Route route;
+    uint32_t at = beforeGoal->state;
+    int32_t pushes = pushesAt[at];
+    uint32_t ticks = ticksAt[at];
+    route.pushes = pushes;
+    route.ticks = int32_t(ticks) + 1;
+    while (pushes > 0 || ticks > 0) {
+        const RouteStep s = space.decode(at);
+        const RouteStep behind{s.x - s.dx, s.y - s.dy, s.dx, s.dy};
+        if (ticks > 0 && (s.dx != 0 || s.dy != 0) && space.contains(behind)) {
+            const uint32_t from = space.index(behind);
+            RouteStep moved = behind;
+            if (pushesAt[from] == pushes && ticksAt[from] == ticks - 1 &&
+                flight.tick(moved) == Flight::Landing::Free && moved.x == s.x && moved.y == s.y) {
+                at = from;
+                --ticks;
+                continue;
+            }
+        }
+        bool found = false;
+        for (int32_t dy = -space.limit(); dy <= space.limit() && !found; ++dy) {
+            for (int32_t dx = -space.limit(); dx <= space.limit() && !found; ++dx) {
+                const RouteStep before{s.x, s.y, dx, dy};
+                const uint32_t from = space.index(before);
+                if (pushesAt[from] != pushes - 1 || ticksAt[from] != ticks)
+                    continue;
+                for (const int32_t key : kArrowKeys) {
+                    RouteStep pushed = before;
+                    if (flight.push(key, pushed, fuel - (pushes - 1)) && pushed.dx == s.dx &&
+                        pushed.dy == s.dy) {
+                        route.presses.push_back({int32_t(ticks), key});
+                        at = from;
+                        --pushes;
+                        found = true;
+                        break;
+                    }
+                }
+            }
+        }
+        if (!found)
+            throw std::logic_error("route search: no way back to the start");
+    }
+    std::reverse(route.presses.begin(), route.presses.end());
+
+    // Fly it forward once more for the positions, and as a check of the walk back.
+    RouteStep s = flight.start();
+    size_t next = 0;
+    int32_t left = fuel;
+    for (int32_t tick = 0; tick < route.ticks; ++tick) {
+        for (; next < route.presses.size() && route.presses[next].tick == tick; ++next) {
+            flight.push(route.presses[next].keyCode, s, left);
+            --left;
+        }
+        RouteStep moved = s;
+        const Flight::Landing landing = flight.tick(moved);
+        route.steps.push_back({moved.x, moved.y, s.dx, s.dy});
+        const bool last = tick == route.ticks - 1;
+        if (landing != (last ? Flight::Landing::Goal : Flight::Landing::Free))
+            throw std::logic_error("route search: the route does not fly as found");
+        s.x = moved.x;
+        s.y = moved.y;
+    }
+    return route;
+}
+
+Reach exploreLevel(const TileMap &map, int32_t level)
+{
+    // With fuel to spare the vessel can take any speed the turbo allows before every tick, so
+    // what it can reach is a matter of positions alone: from each, one tick at any speed.
+    Flight flight(map, level, kSupplyGradeLimit);
+    const int32_t limit = flight.speedLimit();
+    const LandingMap landings(flight);
+
+    Reach reach;
+    const RouteStep start = flight.start();
+    if (!insidePlayfield(start.x, start.y))
+        return reach;
+    std::vector<uint8_t> seen(size_t(kFieldWidth) * kFieldHeight, 0);
+    std::vector<uint32_t> queue{uint32_t(start.y * kFieldWidth + start.x)};
+    seen[queue.front()] = 1;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const int32_t x = int32_t(queue[i] % uint32_t(kFieldWidth));
+        const int32_t y = int32_t(queue[i] / uint32_t(kFieldWidth));
+        if (y < kTileSize && !reach.entersRowZero)
+            reach.entersRowZero = cellAt(x, y);
+        for (int32_t dy = -limit; dy <= limit; ++dy) {
+            for (int32_t dx = -limit; dx <= limit; ++dx) {
+                switch (landings.at(x + dx, y + dy)) {
+                case Flight::Landing::Goal:
+                    reach.goalReachable = true;
+                    break;
+                case Flight::Landing::Outside:
+                    if (!reach.leavesGrid)
+                        reach.leavesGrid = cellAt(x, y);
+                    break;
+                case Flight::Landing::Free: {
+                    const auto to = uint32_t((y + dy) * kFieldWidth + x + dx);
+                    if (!seen[to]) {
+                        seen[to] = 1;
+                        queue.push_back(to);
+                    }
+                    break;
+                }
+                case Flight::Landing::Contact:
+                    break;
+                }
+            }
+        }
+    }
+    reach.positions = int64_t(queue.size());
+    return reach;
+}
+
+int32_t passageWidth(const TileMap &map, const RouteStep &step)
+{
+    // Across the direction of travel.
+    const int32_t ax = -sign(step.dy);
+    const int32_t ay = sign(step.dx);
+    if (ax == 0 && ay == 0)
+        return 0;
+    auto open = [&](int32_t x, int32_t y) {
+        return insidePlayfield(x, y) && classifyPosition(map, x, y) != fsCONTACT;
+    };
+    int32_t run = 1;
+    for (int32_t side : {1, -1}) {
+        int32_t x = step.x + side * ax;
+        int32_t y = step.y + side * ay;
+        while (open(x, y)) {
+            ++run;
+            x += side * ax;
+            y += side * ay;
+        }
+    }
+    return ax != 0 && ay != 0 ? (run * 1414 + 500) / 1000 : run;
+}
+
+} // namespace talvo::levels
