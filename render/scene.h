@@ -4,10 +4,17 @@
 #include "model/geometry.h"
 
 #include <QImage>
-
+#include <QRect>
+#include <array>
 #include <cstdint>
+#include <span>
+
+class QPainter;
 
 namespace talvo {
+
+struct PixelView;
+struct ConstPixelView;
 
 // A rectangle (left, top)-(right, bottom), right and bottom exclusive.
 struct Rect
@@ -19,11 +26,31 @@ struct Rect
 
     constexpr int32_t width() const { return right - left; }
     constexpr int32_t height() const { return bottom - top; }
+    constexpr bool isEmpty() const { return right <= left || bottom <= top; }
     friend constexpr bool operator==(const Rect &, const Rect &) = default;
 };
 
+inline QRect toQRect(const Rect &rect)
+{
+    return QRect(rect.left, rect.top, rect.width(), rect.height());
+}
+
 // The band of the playfield that reaches the screen: rows 26..493 at full width.
 inline constexpr Rect kPresentedBand{0, kPresentedTop, kFieldWidth, kFieldHeight};
+
+// How a rectangle copy combines each source pixel with the destination pixel. Only the red,
+// green and blue bytes take part; the alpha byte of a Format_RGB32 image stays 0xFF.
+enum class CopyMode : uint8_t {
+    SrcCopy,   // source (SRCCOPY)
+    SrcAnd,    // destination AND source (SRCAND)
+    SrcInvert, // destination XOR source (SRCINVERT)
+};
+
+// Copies the rectangle `from` of `src` onto the rectangle `to` of `dst`, two different
+// Format_RGB32 images. The rectangles have the same size, or `from` is empty and nothing is
+// drawn (a larger one is cut to the smaller's size from its top-left corner). Whatever lies
+// outside either image is clipped away together with its counterpart in the other.
+void copyRect(QImage &dst, const Rect &to, const QImage &src, const Rect &from, CopyMode mode);
 
 // The pictures the frames are built from, as they are stored with the game.
 struct SpriteSheets
@@ -36,6 +63,23 @@ struct SpriteSheets
     // The sheets embedded in the program.
     static SpriteSheets embedded();
 };
+
+// The 16 x 16 game icon embedded in the program, dark green on transparent, for both windows and
+// the application.
+QImage gameIcon();
+
+// The eight off-screen bitmaps, in the order of their creation.
+enum class Bitmap : uint8_t {
+    Buffer,
+    Background,
+    VesselMask,
+    Vessel,
+    BotMask,
+    Bot,
+    BlipMask,
+    Blip
+};
+inline constexpr int32_t kBitmapCount = 8;
 
 // The eight off-screen bitmaps and the composition of every frame from them.
 class Scene
@@ -54,6 +98,46 @@ public:
     // The back buffer: the last frame composed. Only kPresentedBand of it is ever shown.
     const QImage &buffer() const;
     const QImage &background() const;
+    const QImage &bitmap(Bitmap which) const;
+
+    // Where in the presented band the last frame may differ from the one before it: the sprites
+    // of both frames, clipped to the band, or the whole band after a level start. Pixels of the
+    // band outside these rectangles are the same as in the previous frame. Valid until the next
+    // frame is composed.
+    std::span<const Rect> changedRects() const;
+    Rect changedBounds() const; // the smallest rectangle holding all of changedRects()
+
+    // Draws the band of the buffer at the same coordinates: pixel (x, y) of the buffer lands on
+    // (x, y) of the painter's device. Rows 0..25 are never drawn.
+    void present(QPainter &painter) const;
+
+private:
+    void drawMap(const TileMap &map);
+    void drawBorder();
+    void cutOutSprites();
+    void drawSprite(const PixelView &buffer, const Rect &at, const ConstPixelView &mask,
+                    const ConstPixelView &image);
+    void noteChanged(const Rect &rect);
+
+    SpriteSheets m_sheets;
+
+    // Declared in the order of their creation.
+    QImage bmpBUFFER;
+    QImage bmpBACKGROUND;
+    QImage bmpVESSELMASK;
+    QImage bmpVESSEL;
+    QImage bmpBOTMASK;
+    QImage bmpBOT;
+    QImage bmpBLIPMASK;
+    QImage bmpBLIP;
+
+    // The buffer equals the background except inside the sprites of the last frame, so the next
+    // frame restores only those instead of copying the whole background.
+    static constexpr size_t kMaxSprites = kBotSlots + 1;
+    std::array<Rect, kMaxSprites> m_drawn{};
+    size_t m_drawnCount = 0;
+    std::array<Rect, 2 * kMaxSprites> m_changed{};
+    size_t m_changedCount = 0;
 };
 
 } // namespace talvo

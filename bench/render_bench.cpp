@@ -1,0 +1,121 @@
+// A tick frame with 40 visible bots and the vessel, composed and presented the way the flight
+// screen presents it, measured in the same run as a plain memcpy of the whole 598 x 494 buffer.
+// The goal: the whole tick frame within 1.5 times that memcpy.
+#include "model/replay.h"
+#include "render/scene.h"
+
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <vector>
+
+namespace talvo {
+namespace {
+
+constexpr size_t kFramePixels = size_t(kFieldWidth) * size_t(kFieldHeight);
+
+// 40 live bots, every one shown, half as bots and half as blips, roaming like the model's.
+struct Flight
+{
+    Flight()
+    {
+        TileMap map;
+        for (size_t i = 0; i < map.size(); ++i)
+            map[i] = uint8_t(i * 7 % 16); // obstacles, floor and markers all over
+        map[size_t(mapIndex(11, 9))] = kTileStart;
+        startLevel(game, CampaignRecord{6, 3, 3, 3, false}, map, 99);
+        game.iLASTBOT = 39;
+        for (int32_t k = 0; k <= game.iLASTBOT; ++k)
+            game.sensing[size_t(k)] = k % 2 ? scBLIP : scNEAR;
+        game.iDX = 1;
+    }
+
+    void tick()
+    {
+        if (game.iX > 560 || game.iX < 40)
+            game.iDX = -game.iDX;
+        game.iX += game.iDX;
+        for (int32_t k = 0; k <= game.iLASTBOT; ++k) {
+            TBot &b = game.aBOTS[size_t(k)];
+            b.X += b.DX;
+            b.Y += b.DY;
+            if (b.X <= 0 || b.X >= kFieldWidth)
+                b.DX = -b.DX;
+            if (b.Y <= 20 || b.Y >= kFieldHeight)
+                b.DY = -b.DY;
+        }
+        game.frame = game.frame == VesselFrame::Normal ? VesselFrame::Hit : VesselFrame::Normal;
+    }
+
+    Game game;
+};
+
+QImage screenImage()
+{
+    QImage screen(kFieldWidth, kFieldHeight, QImage::Format_RGB32);
+    screen.fill(Qt::lightGray);
+    return screen;
+}
+
+void BM_MemcpyFrame(benchmark::State &state)
+{
+    std::vector<uint32_t> from(kFramePixels, 0xFFE0E080u), to(kFramePixels);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), kFramePixels * sizeof(uint32_t));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFramePixels * 4));
+}
+BENCHMARK(BM_MemcpyFrame);
+
+void BM_TickFrameComposeAndPresent(benchmark::State &state)
+{
+    Flight flight;
+    Scene scene(SpriteSheets::embedded());
+    scene.startLevel(flight.game);
+    QImage screen = screenImage();
+    for (auto _ : state) {
+        flight.tick();
+        scene.composeTickFrame(flight.game);
+        QPainter painter(&screen);
+        scene.present(painter);
+        painter.end();
+        benchmark::ClobberMemory();
+    }
+    state.counters["sprites"] = double(flight.game.iLASTBOT + 2);
+}
+BENCHMARK(BM_TickFrameComposeAndPresent);
+
+void BM_TickFrameComposeOnly(benchmark::State &state)
+{
+    Flight flight;
+    Scene scene(SpriteSheets::embedded());
+    scene.startLevel(flight.game);
+    for (auto _ : state) {
+        flight.tick();
+        scene.composeTickFrame(flight.game);
+        benchmark::DoNotOptimize(scene.buffer().constBits());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TickFrameComposeOnly);
+
+void BM_PresentOnly(benchmark::State &state)
+{
+    Flight flight;
+    Scene scene(SpriteSheets::embedded());
+    scene.startLevel(flight.game);
+    QImage screen = screenImage();
+    for (auto _ : state) {
+        QPainter painter(&screen);
+        scene.present(painter);
+        painter.end();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PresentOnly);
+
+} // namespace
+} // namespace talvo
+
+BENCHMARK_MAIN();

@@ -1,0 +1,288 @@
+#include "render/scene.h"
+
+#include "model/bots.h"
+#include "render/pixels.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace talvo {
+
+namespace {
+
+constexpr int32_t kVesselSize = 26;
+constexpr int32_t kBotSize = 20;
+constexpr uint32_t kOpaque = 0xFF000000u;
+constexpr uint32_t kBorderColour = 0xFF000000u;
+
+constexpr Rect kField{0, 0, kFieldWidth, kFieldHeight};
+constexpr Rect kVesselWhole{0, 0, kVesselSize, kVesselSize};
+constexpr Rect kBotWhole{0, 0, kBotSize, kBotSize};
+
+// Cells of the vessel and bot sheets.
+constexpr Rect kVesselMaskCell{0, 0, 26, 26};
+constexpr Rect kRingMaskCell{0, 20, 20, 40};
+constexpr Rect kDottedRingCell{20, 20, 40, 40};
+constexpr Rect kBlackFrameCell{40, 20, 60, 40};
+
+Rect frameCell(VesselFrame frame)
+{
+    switch (frame) {
+    case VesselFrame::Normal:
+        break;
+    case VesselFrame::Hit:
+        return {52, 0, 78, 26};
+    case VesselFrame::Destroyed:
+        return {78, 0, 104, 26};
+    case VesselFrame::Haven:
+        return {104, 0, 130, 26};
+    case VesselFrame::Goal:
+        return {52, 26, 78, 52};
+    }
+    return {26, 0, 52, 26};
+}
+
+Rect tileCell(uint8_t code)
+{
+    const int32_t left = kTileSize * (code % 4);
+    const int32_t top = kTileSize * (code / 4);
+    return {left, top, left + kTileSize, top + kTileSize};
+}
+
+// A sprite's rectangle around its centre. The model keeps positions near the playfield; the
+// clamp only keeps a stray value from overflowing.
+Rect spriteRect(int32_t x, int32_t y, int32_t size)
+{
+    constexpr int32_t kFar = 1 << 20;
+    x = std::clamp(x, -kFar, kFar);
+    y = std::clamp(y, -kFar, kFar);
+    const int32_t half = size / 2;
+    return {x - half, y - half, x - half + size, y - half + size};
+}
+
+// The raster operations work on the colour bytes and rely on an opaque alpha byte throughout.
+QImage opaqueRgb32(const QImage &picture)
+{
+    if (picture.isNull())
+        return {};
+    QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] |= kOpaque;
+    }
+    return image;
+}
+
+QImage newBitmap(int32_t width, int32_t height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+} // namespace
+
+Scene::Scene(SpriteSheets sheets)
+    : m_sheets{opaqueRgb32(sheets.white), opaqueRgb32(sheets.tiles), opaqueRgb32(sheets.vessel),
+               opaqueRgb32(sheets.bots)},
+      bmpBUFFER(newBitmap(kFieldWidth, kFieldHeight)),
+      bmpBACKGROUND(newBitmap(kFieldWidth, kFieldHeight)),
+      bmpVESSELMASK(newBitmap(kVesselSize, kVesselSize)),
+      bmpVESSEL(newBitmap(kVesselSize, kVesselSize)), bmpBOTMASK(newBitmap(kBotSize, kBotSize)),
+      bmpBOT(newBitmap(kBotSize, kBotSize)), bmpBLIPMASK(newBitmap(kBotSize, kBotSize)),
+      bmpBLIP(newBitmap(kBotSize, kBotSize))
+{
+    copyRect(bmpBACKGROUND, kField, m_sheets.white, kField, CopyMode::SrcCopy);
+    copyRect(bmpBUFFER, kField, m_sheets.white, kField, CopyMode::SrcCopy);
+    m_changed[0] = kPresentedBand;
+    m_changedCount = 1;
+}
+
+void Scene::startLevel(const Game &game)
+{
+    drawMap(game.aMAP);
+    drawBorder();
+    cutOutSprites();
+
+    const PixelView buffer = writablePixels(bmpBUFFER);
+    copyPixels(buffer, kField, readablePixels(bmpBACKGROUND), kField, CopyMode::SrcCopy);
+    m_drawnCount = 0;
+    // Bots over the vessel, every live one as a bot whatever its distance: the sensor has not
+    // looked yet.
+    drawSprite(buffer, spriteRect(game.iX, game.iY, kVesselSize), readablePixels(bmpVESSELMASK),
+               readablePixels(bmpVESSEL));
+    const ConstPixelView botMask = readablePixels(bmpBOTMASK);
+    const ConstPixelView bot = readablePixels(bmpBOT);
+    for (int32_t k = 0; k <= lastLiveBot(game); ++k) {
+        const TBot &b = game.aBOTS[size_t(k)];
+        drawSprite(buffer, spriteRect(b.X, b.Y, kBotSize), botMask, bot);
+    }
+    m_changed[0] = kPresentedBand;
+    m_changedCount = 1;
+}
+
+void Scene::composeTickFrame(const Game &game)
+{
+    const PixelView buffer = writablePixels(bmpBUFFER);
+    const ConstPixelView background = readablePixels(bmpBACKGROUND);
+
+    m_changedCount = 0;
+    for (size_t i = 0; i < m_drawnCount; ++i) {
+        copyPixels(buffer, m_drawn[i], background, m_drawn[i], CopyMode::SrcCopy);
+        noteChanged(m_drawn[i]);
+    }
+    m_drawnCount = 0;
+
+    copyPixels(writablePixels(bmpVESSEL), kVesselWhole, readablePixels(m_sheets.vessel),
+               frameCell(game.frame), CopyMode::SrcCopy);
+
+    const ConstPixelView botMask = readablePixels(bmpBOTMASK);
+    const ConstPixelView bot = readablePixels(bmpBOT);
+    const ConstPixelView blipMask = readablePixels(bmpBLIPMASK);
+    const ConstPixelView blip = readablePixels(bmpBLIP);
+    for (int32_t k = 0; k <= lastLiveBot(game); ++k) {
+        const TBot &b = game.aBOTS[size_t(k)];
+        switch (game.sensing[size_t(k)]) {
+        case scNEAR:
+            drawSprite(buffer, spriteRect(b.X, b.Y, kBotSize), botMask, bot);
+            break;
+        case scBLIP:
+            drawSprite(buffer, spriteRect(b.X, b.Y, kBotSize), blipMask, blip);
+            break;
+        case scHIDDEN:
+            break;
+        }
+    }
+    drawSprite(buffer, spriteRect(game.iX, game.iY, kVesselSize), readablePixels(bmpVESSELMASK),
+               readablePixels(bmpVESSEL));
+
+    for (size_t i = 0; i < m_drawnCount; ++i)
+        noteChanged(m_drawn[i]);
+}
+
+const QImage &Scene::buffer() const
+{
+    return bmpBUFFER;
+}
+
+const QImage &Scene::background() const
+{
+    return bmpBACKGROUND;
+}
+
+const QImage &Scene::bitmap(Bitmap which) const
+{
+    switch (which) {
+    case Bitmap::Buffer:
+        break;
+    case Bitmap::Background:
+        return bmpBACKGROUND;
+    case Bitmap::VesselMask:
+        return bmpVESSELMASK;
+    case Bitmap::Vessel:
+        return bmpVESSEL;
+    case Bitmap::BotMask:
+        return bmpBOTMASK;
+    case Bitmap::Bot:
+        return bmpBOT;
+    case Bitmap::BlipMask:
+        return bmpBLIPMASK;
+    case Bitmap::Blip:
+        return bmpBLIP;
+    }
+    return bmpBUFFER;
+}
+
+std::span<const Rect> Scene::changedRects() const
+{
+    return {m_changed.data(), m_changedCount};
+}
+
+Rect Scene::changedBounds() const
+{
+    if (m_changedCount == 0)
+        return {};
+    Rect bounds = m_changed[0];
+    for (size_t i = 1; i < m_changedCount; ++i) {
+        bounds.left = std::min(bounds.left, m_changed[i].left);
+        bounds.top = std::min(bounds.top, m_changed[i].top);
+        bounds.right = std::max(bounds.right, m_changed[i].right);
+        bounds.bottom = std::max(bounds.bottom, m_changed[i].bottom);
+    }
+    return bounds;
+}
+
+void Scene::present(QPainter &painter) const
+{
+    painter.drawImage(QPoint(kPresentedBand.left, kPresentedBand.top), bmpBUFFER,
+                      toQRect(kPresentedBand));
+}
+
+// Row by row, as the level start scans the map. A code without a picture repeats the cell
+// before it in this order; before the first picture there is nothing to repeat, and the cell
+// keeps what the background held.
+void Scene::drawMap(const TileMap &map)
+{
+    const PixelView background = writablePixels(bmpBACKGROUND);
+    const ConstPixelView tiles = readablePixels(m_sheets.tiles);
+    Rect source{};
+    for (int32_t r = 0; r < kRows; ++r) {
+        for (int32_t c = 0; c < kColumns; ++c) {
+            const uint8_t code = map[size_t(mapIndex(c, r))];
+            if (code < kTilePictures)
+                source = tileCell(code);
+            const Rect target{kTileSize * c, kTileSize * r, kTileSize * (c + 1),
+                              kTileSize * (r + 1)};
+            copyPixels(background, target, tiles, source, CopyMode::SrcCopy);
+        }
+    }
+}
+
+// The outline of the presented band: columns 0 and 597 and rows 26 and 493, corners included.
+void Scene::drawBorder()
+{
+    const PixelView background = writablePixels(bmpBACKGROUND);
+    const int32_t top = kPresentedBand.top;
+    const int32_t bottom = kPresentedBand.bottom - 1;
+    const int32_t right = kPresentedBand.right - 1;
+    uint32_t *topRow = background.pixels + top * background.stride;
+    uint32_t *bottomRow = background.pixels + bottom * background.stride;
+    std::fill(topRow, topRow + right + 1, kBorderColour);
+    std::fill(bottomRow, bottomRow + right + 1, kBorderColour);
+    for (int32_t y = top; y <= bottom; ++y) {
+        background.pixels[y * background.stride] = kBorderColour;
+        background.pixels[y * background.stride + right] = kBorderColour;
+    }
+}
+
+void Scene::cutOutSprites()
+{
+    copyRect(bmpVESSELMASK, kVesselWhole, m_sheets.vessel, kVesselMaskCell, CopyMode::SrcCopy);
+    copyRect(bmpVESSEL, kVesselWhole, m_sheets.vessel, frameCell(VesselFrame::Normal),
+             CopyMode::SrcCopy);
+    copyRect(bmpBOTMASK, kBotWhole, m_sheets.bots, kRingMaskCell, CopyMode::SrcCopy);
+    copyRect(bmpBOT, kBotWhole, m_sheets.bots, kBlackFrameCell, CopyMode::SrcCopy);
+    copyRect(bmpBLIPMASK, kBotWhole, m_sheets.bots, kRingMaskCell, CopyMode::SrcCopy);
+    copyRect(bmpBLIP, kBotWhole, m_sheets.bots, kDottedRingCell, CopyMode::SrcCopy);
+}
+
+// The transparency convention: the mask's black cuts the sprite's shape out of the scene, and the
+// image, black outside that shape, fills it in.
+void Scene::drawSprite(const PixelView &buffer, const Rect &at, const ConstPixelView &mask,
+                       const ConstPixelView &image)
+{
+    drawMaskedPixels(buffer, at, mask, image);
+    const Rect drawn = intersected(at, kField);
+    if (!drawn.isEmpty() && m_drawnCount < m_drawn.size())
+        m_drawn[m_drawnCount++] = drawn;
+}
+
+void Scene::noteChanged(const Rect &rect)
+{
+    const Rect inBand = intersected(rect, kPresentedBand);
+    if (!inBand.isEmpty() && m_changedCount < m_changed.size())
+        m_changed[m_changedCount++] = inBand;
+}
+
+} // namespace talvo

@@ -1,0 +1,576 @@
+// The scene's bitmaps and frames, compared pixel for pixel with pictures the tests put together
+// themselves, from the sheets' cells and a slow per-pixel sprite drawing.
+#include "model/replay.h"
+#include "model/thrust.h"
+#include "render_support.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace talvo {
+namespace {
+
+using namespace talvo::test;
+
+QImage made(int width, int height, const std::function<QRgb(int, int)> &pixel)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, pixel(x, y));
+    return image;
+}
+
+// The white picture's pixels beyond the 598 x 494 the bitmaps take.
+constexpr QRgb kOutside = qRgb(255, 0, 200);
+
+// Sheets whose every pixel tells which sheet and which position it comes from, so a copy from
+// the wrong place cannot go unnoticed.
+SpriteSheets tellingSheets()
+{
+    return {made(600, 500,
+                 [](int x, int y) {
+                     return x >= 598 || y >= 494 ? kOutside
+                                                 : qRgb(x % 256, y % 256, 16 * (x / 256) + y / 256);
+                 }),
+            made(104, 156, [](int x, int y) { return qRgb(x, y, 0x40); }),
+            made(130, 52, [](int x, int y) { return qRgb(x, y + 100, 0x80); }),
+            made(80, 40, [](int x, int y) { return qRgb(x + 100, y, 0xC0); })};
+}
+
+const SpriteSheets &embeddedSheets()
+{
+    static const SpriteSheets sheets = [] {
+        SpriteSheets s = SpriteSheets::embedded();
+        return SpriteSheets{rgb32(s.white), rgb32(s.tiles), rgb32(s.vessel), rgb32(s.bots)};
+    }();
+    return sheets;
+}
+
+// The sprites' pictures, straight from the sheets.
+struct Sprites
+{
+    explicit Sprites(const SpriteSheets &sheets)
+        : vesselMask(cellOf(sheets.vessel, 0, 0, 26)), ringMask(cellOf(sheets.bots, 0, 20, 20)),
+          dottedRing(cellOf(sheets.bots, 20, 20, 20)), blackFrame(cellOf(sheets.bots, 40, 20, 20)),
+          sheet(sheets.vessel)
+    {}
+    QImage frame(VesselFrame f) const
+    {
+        switch (f) {
+        case VesselFrame::Normal:
+            break;
+        case VesselFrame::Hit:
+            return cellOf(sheet, 52, 0, 26);
+        case VesselFrame::Destroyed:
+            return cellOf(sheet, 78, 0, 26);
+        case VesselFrame::Haven:
+            return cellOf(sheet, 104, 0, 26);
+        case VesselFrame::Goal:
+            return cellOf(sheet, 52, 26, 26);
+        }
+        return cellOf(sheet, 26, 0, 26);
+    }
+    void vessel(QImage &scene, int x, int y, VesselFrame f) const
+    {
+        drawSpriteSlowly(scene, x, y, vesselMask, frame(f));
+    }
+    void bot(QImage &scene, const TBot &b) const
+    {
+        drawSpriteSlowly(scene, b.X, b.Y, ringMask, blackFrame);
+    }
+    void blip(QImage &scene, const TBot &b) const
+    {
+        drawSpriteSlowly(scene, b.X, b.Y, ringMask, dottedRing);
+    }
+
+    QImage vesselMask, ringMask, dottedRing, blackFrame;
+    QImage sheet;
+};
+
+Game floorGame()
+{
+    Game game;
+    game.aMAP.fill(kTileFloor);
+    game.iX = 300;
+    game.iY = 250;
+    game.iLASTBOT = -1;
+    return game;
+}
+
+bool onBorder(int x, int y)
+{
+    const bool inBand = y >= 26 && y <= 493;
+    return inBand && (x == 0 || x == 597 || y == 26 || y == 493);
+}
+
+// The background a map should give: each cell the picture of the code `shown` names for it
+// (-1: the cell keeps what `before` held there), and the border over it.
+QImage expectedBackground(const QImage &tiles, const QImage &before,
+                          const std::function<int(int, int)> &shown)
+{
+    QImage expected = before.copy();
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            const int code = shown(c, r);
+            if (code < 0)
+                continue;
+            const QImage tile = tileOf(tiles, code);
+            for (int y = 0; y < 26; ++y)
+                for (int x = 0; x < 26; ++x)
+                    expected.setPixel(26 * c + x, 26 * r + y, tile.pixel(x, y));
+        }
+    for (int y = 0; y < kFieldHeight; ++y)
+        for (int x = 0; x < kFieldWidth; ++x)
+            if (onBorder(x, y))
+                expected.setPixel(x, y, kBlack);
+    return expected;
+}
+
+void expectSameImage(const QImage &actual, const QImage &expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    EXPECT_TRUE(rgb32(actual) == rgb32(expected))
+        << differingPixels(rgb32(actual), rgb32(expected)) << " pixels differ";
+}
+
+TEST(Scene, CreatesTheEightBitmapsAndFillsTheLargeTwoFromTheWhitePicturesTopLeft)
+{
+    const SpriteSheets sheets = tellingSheets();
+    const Scene scene(sheets);
+    const std::pair<Bitmap, QSize> sizes[] = {
+        {Bitmap::Buffer, {598, 494}},   {Bitmap::Background, {598, 494}},
+        {Bitmap::VesselMask, {26, 26}}, {Bitmap::Vessel, {26, 26}},
+        {Bitmap::BotMask, {20, 20}},    {Bitmap::Bot, {20, 20}},
+        {Bitmap::BlipMask, {20, 20}},   {Bitmap::Blip, {20, 20}},
+    };
+    for (auto [which, size] : sizes)
+        EXPECT_EQ(scene.bitmap(which).size(), size) << int(which);
+    EXPECT_EQ(&scene.bitmap(Bitmap::Buffer), &scene.buffer());
+    EXPECT_EQ(&scene.bitmap(Bitmap::Background), &scene.background());
+
+    const QImage topLeft = sheets.white.copy(0, 0, 598, 494);
+    expectSameImage(scene.buffer(), topLeft);
+    expectSameImage(scene.background(), topLeft);
+    EXPECT_FALSE(coloursOf(scene.buffer()).contains(kOutside));
+    for (const QImage *large : {&scene.buffer(), &scene.background()})
+        for (int y = 0; y < large->height(); y += 7)
+            for (int x = 0; x < large->width(); x += 5)
+                ASSERT_EQ(qAlpha(large->pixel(x, y)), 255);
+}
+
+TEST(SceneMap, EachCellShowsItsCodesPictureUnderTheBorder)
+{
+    const SpriteSheets sheets = tellingSheets();
+    Scene scene(sheets);
+    Game game = floorGame();
+    auto codeAt = [](int c, int r) {
+        return (5 * c + 3 * r) % 24;
+    };
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c)
+            game.aMAP[size_t(mapIndex(c, r))] = uint8_t(codeAt(c, r));
+    scene.startLevel(game);
+    expectSameImage(scene.background(),
+                    expectedBackground(sheets.tiles, scene.background(), codeAt));
+}
+
+// A code above 23 repeats the picture of the cell before it in the row-by-row scan; before the
+// first picture of the scan the cell is left as it was.
+TEST(SceneMap, CodesAbove23RepeatThePreviousCellOfTheScan)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<std::tuple<int, int, uint8_t>> cells; // column, row, code; the rest floor
+        std::vector<std::tuple<int, int, int>> shown;     // column, row, code shown (-1: kept)
+    };
+    const std::vector<Case> cases = {
+        {"later in a row",
+         {{4, 3, kTileHaven}, {5, 3, 30}, {6, 3, 255}},
+         {{4, 3, kTileHaven}, {5, 3, kTileHaven}, {6, 3, kTileHaven}}},
+        {"first in a row, from the end of the row above",
+         {{22, 3, kTileBeacon}, {0, 4, 99}, {1, 4, 24}},
+         {{22, 3, kTileBeacon}, {0, 4, kTileBeacon}, {1, 4, kTileBeacon}}},
+        {"at the start of the scan",
+         {{0, 0, 24}, {1, 0, 200}, {2, 0, 8}, {3, 0, 77}},
+         {{0, 0, -1}, {1, 0, -1}, {2, 0, 8}, {3, 0, 8}}},
+    };
+    const SpriteSheets sheets = tellingSheets();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene(sheets);
+        const QImage before = scene.background().copy();
+        Game game = floorGame();
+        for (auto [col, row, code] : c.cells)
+            game.aMAP[size_t(mapIndex(col, row))] = code;
+        scene.startLevel(game);
+        expectSameImage(scene.background(),
+                        expectedBackground(sheets.tiles, before, [&](int col, int row) {
+                            for (auto [sc, sr, code] : c.shown)
+                                if (sc == col && sr == row)
+                                    return code;
+                            return int(kTileFloor);
+                        }));
+    }
+}
+
+TEST(SceneMap, LeadingCodesAbove23KeepThePreviousLevelsPicture)
+{
+    const SpriteSheets sheets = tellingSheets();
+    Scene scene(sheets);
+    Game game = floorGame();
+    game.aMAP.fill(kTileSolid);
+    scene.startLevel(game);
+    game.aMAP.fill(kTileFloor);
+    game.aMAP[size_t(mapIndex(0, 0))] = 60;
+    game.aMAP[size_t(mapIndex(1, 0))] = 61;
+    scene.startLevel(game);
+    expectSameImage(scene.background(),
+                    expectedBackground(sheets.tiles, scene.background(), [](int c, int r) {
+                        return r == 0 && c < 2 ? int(kTileSolid) : int(kTileFloor);
+                    }));
+}
+
+TEST(SceneBorder, OutlinesThePresentedBandExactly)
+{
+    Scene scene(embeddedSheets());
+    scene.startLevel(floorGame()); // floor has no black of its own
+    const QImage background = rgb32(scene.background());
+    for (int y = 0; y < kFieldHeight; ++y)
+        for (int x = 0; x < kFieldWidth; ++x)
+            ASSERT_EQ(background.pixel(x, y) == kBlack, onBorder(x, y)) << x << ", " << y;
+    for (auto [x, y] : {std::pair{0, 26}, {597, 26}, {0, 493}, {597, 493}})
+        EXPECT_EQ(background.pixel(x, y), kBlack) << "corner " << x << ", " << y;
+    for (auto [x, y] : {std::pair{0, 25}, {597, 25}, {1, 27}, {596, 492}})
+        EXPECT_EQ(background.pixel(x, y), kFloor) << x << ", " << y;
+}
+
+TEST(SceneCutOuts, SpriteBitmapsHoldTheirCellsAfterEveryLevelStart)
+{
+    const SpriteSheets sheets = tellingSheets();
+    Scene scene(sheets);
+    Game game = floorGame();
+    const std::tuple<Bitmap, const QImage *, int, int, int> cells[] = {
+        {Bitmap::VesselMask, &sheets.vessel, 0, 0, 26}, {Bitmap::Vessel, &sheets.vessel, 26, 0, 26},
+        {Bitmap::BotMask, &sheets.bots, 0, 20, 20},     {Bitmap::Bot, &sheets.bots, 40, 20, 20},
+        {Bitmap::BlipMask, &sheets.bots, 0, 20, 20},    {Bitmap::Blip, &sheets.bots, 20, 20, 20},
+    };
+    for (int level = 0; level < 2; ++level) {
+        game.frame = VesselFrame::Destroyed; // how the previous flight ended
+        scene.startLevel(game);
+        for (auto [which, sheet, left, top, size] : cells)
+            expectSameImage(scene.bitmap(which), cellOf(*sheet, left, top, size));
+        scene.composeTickFrame(game);
+        expectSameImage(scene.bitmap(Bitmap::Vessel), cellOf(sheets.vessel, 78, 0, 26));
+    }
+}
+
+// A vessel with a bot over its rim, bots elsewhere, and a bot that is not live.
+Game overlapping()
+{
+    Game game = floorGame();
+    game.iLASTBOT = 2;
+    game.aBOTS[0] = {309, 254, 1, 1}; // over the vessel's rim
+    game.aBOTS[1] = {100, 400, 1, 1}; // far away
+    game.aBOTS[2] = {300, 250, 1, 1};
+    game.aBOTS[3] = {450, 300, 1, 1}; // not live
+    game.sensing = {};
+    game.sensing[0] = scNEAR;
+    game.sensing[1] = scBLIP;
+    game.sensing[2] = scHIDDEN;
+    game.sensing[3] = scNEAR;
+    return game;
+}
+
+TEST(SceneFrames, FirstFrameDrawsEveryLiveBotAsABotOverTheVessel)
+{
+    const Sprites sprites(embeddedSheets());
+    Scene scene(embeddedSheets());
+    Game game = overlapping();
+    game.frame = VesselFrame::Hit; // the first frame still shows the normal frame
+    scene.startLevel(game);
+
+    QImage expected = rgb32(scene.background());
+    sprites.vessel(expected, 300, 250, VesselFrame::Normal);
+    for (int k = 0; k <= 2; ++k)
+        sprites.bot(expected, game.aBOTS[size_t(k)]);
+    expectSameImage(scene.buffer(), expected);
+
+    QImage vesselOnTop = rgb32(scene.background());
+    for (int k = 0; k <= 2; ++k)
+        sprites.bot(vesselOnTop, game.aBOTS[size_t(k)]);
+    sprites.vessel(vesselOnTop, 300, 250, VesselFrame::Normal);
+    EXPECT_NE(differingPixels(expected, vesselOnTop), 0)
+        << "the case does not tell the orders apart";
+}
+
+TEST(SceneFrames, TickFrameDrawsBotsBySensingAndTheVesselOverThemInItsFrame)
+{
+    const Sprites sprites(embeddedSheets());
+    for (VesselFrame frame : {VesselFrame::Normal, VesselFrame::Hit, VesselFrame::Destroyed,
+                              VesselFrame::Haven, VesselFrame::Goal}) {
+        SCOPED_TRACE(int(frame));
+        Scene scene(embeddedSheets());
+        Game game = overlapping();
+        scene.startLevel(game);
+        game.frame = frame;
+        scene.composeTickFrame(game);
+
+        QImage expected = rgb32(scene.background());
+        sprites.bot(expected, game.aBOTS[0]);
+        sprites.blip(expected, game.aBOTS[1]);
+        sprites.vessel(expected, 300, 250, frame);
+        expectSameImage(scene.buffer(), expected);
+        expectSameImage(scene.bitmap(Bitmap::Vessel), sprites.frame(frame));
+
+        QImage botsOnTop = rgb32(scene.background());
+        sprites.vessel(botsOnTop, 300, 250, frame);
+        sprites.bot(botsOnTop, game.aBOTS[0]);
+        EXPECT_NE(differingPixels(botsOnTop, expected), 0);
+    }
+}
+
+struct Box
+{
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1; // inclusive
+    bool isEmpty() const { return right < left; }
+};
+
+Box differences(const QImage &a, const QImage &b)
+{
+    Box box;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+TEST(SceneClipping, SpritesAreCutAtTheEdgesOfTheBuffer)
+{
+    struct Case
+    {
+        const char *name;
+        TBot bot;
+        Box within; // where the bot may change the frame (inclusive)
+    };
+    const Case cases[] = {
+        {"bot at x 0: its right half", {0, 250, -1, 1}, {0, 240, 9, 259}},
+        {"bot at y 20: rows 10 to 29", {200, 20, 1, -1}, {190, 10, 209, 29}},
+        {"bot at x 598: left of column 598", {598, 300, 1, 1}, {588, 290, 597, 309}},
+        {"bot at x 599", {599, 300, 1, 1}, {589, 290, 597, 309}},
+        {"bot at y 494: down to row 493", {400, 494, 1, 1}, {390, 484, 409, 493}},
+        {"bot at the bottom-right corner", {600, 497, 1, 1}, {590, 487, 597, 493}},
+        {"bot at x 608: nothing", {608, 300, 1, 1}, {}},
+        {"bot far beyond the corner: nothing", {687, 588, 1, 1}, {}},
+    };
+    const Sprites sprites(embeddedSheets());
+    for (SensingClass sensing : {scNEAR, scBLIP}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", class " << int(sensing));
+            Scene scene(embeddedSheets());
+            Game game = floorGame();
+            game.iLASTBOT = 0;
+            game.aBOTS[0] = c.bot;
+            game.sensing[0] = sensing;
+            scene.startLevel(game);
+            scene.composeTickFrame(game);
+
+            QImage withoutBot = rgb32(scene.background());
+            sprites.vessel(withoutBot, game.iX, game.iY, VesselFrame::Normal);
+            QImage expected = withoutBot.copy();
+            if (sensing == scNEAR)
+                sprites.bot(expected, c.bot);
+            else
+                sprites.blip(expected, c.bot);
+            expectSameImage(scene.buffer(), expected);
+
+            const Box changed = differences(rgb32(scene.buffer()), withoutBot);
+            if (c.within.isEmpty()) {
+                EXPECT_TRUE(changed.isEmpty());
+                continue;
+            }
+            ASSERT_FALSE(changed.isEmpty());
+            EXPECT_GE(changed.left, c.within.left);
+            EXPECT_GE(changed.top, c.within.top);
+            EXPECT_LE(changed.right, c.within.right);
+            EXPECT_LE(changed.bottom, c.within.bottom);
+        }
+    }
+}
+
+TEST(SceneClipping, TheVesselIsCutAtTheRightAndBottomEdges)
+{
+    const Sprites sprites(embeddedSheets());
+    Scene scene(embeddedSheets());
+    Game game = floorGame();
+    game.iX = 590;
+    game.iY = 488;
+    scene.startLevel(game);
+    scene.composeTickFrame(game);
+    QImage expected = rgb32(scene.background());
+    sprites.vessel(expected, 590, 488, VesselFrame::Normal);
+    expectSameImage(scene.buffer(), expected);
+    const Box changed = differences(rgb32(scene.buffer()), rgb32(scene.background()));
+    EXPECT_EQ(changed.left, 577);
+    EXPECT_EQ(changed.top, 475);
+    EXPECT_EQ(changed.right, 597);
+    EXPECT_EQ(changed.bottom, 493);
+}
+
+TEST(SceneBlip, ShowsItsOwnGreyAndBlueOverFloorAndObstacle)
+{
+    const Sprites sprites(embeddedSheets());
+    Scene scene(embeddedSheets());
+    Game game = floorGame();
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 12; c < kColumns; ++c)
+            game.aMAP[size_t(mapIndex(c, r))] = kTileSolid;
+    game.iX = 300;
+    game.iY = 60;
+    game.iLASTBOT = 1;
+    game.aBOTS[0] = {150, 250, 1, 1}; // over floor
+    game.aBOTS[1] = {450, 250, 1, 1}; // over the grey obstacle
+    game.sensing[0] = game.sensing[1] = scBLIP;
+    scene.startLevel(game);
+    scene.composeTickFrame(game);
+
+    const QImage buffer = rgb32(scene.buffer());
+    const QImage background = rgb32(scene.background());
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const TBot &b = game.aBOTS[size_t(k)];
+        const QRgb under = k == 0 ? kFloor : kGrey;
+        int grey = 0, blue = 0;
+        for (int sy = 0; sy < 20; ++sy)
+            for (int sx = 0; sx < 20; ++sx) {
+                const int x = b.X - 10 + sx, y = b.Y - 10 + sy;
+                ASSERT_EQ(background.pixel(x, y), under);
+                if (sprites.ringMask.pixel(sx, sy) == kBlack) {
+                    EXPECT_EQ(buffer.pixel(x, y), sprites.dottedRing.pixel(sx, sy));
+                    grey += buffer.pixel(x, y) == kDarkGrey;
+                    blue += buffer.pixel(x, y) == kRingBlue;
+                } else {
+                    EXPECT_EQ(buffer.pixel(x, y), under);
+                }
+            }
+        EXPECT_EQ(grey, 24);
+        EXPECT_EQ(blue, 28);
+    }
+}
+
+TEST(ScenePresent, DrawsTheBandAndNeverRows0To25)
+{
+    Scene scene(embeddedSheets());
+    Game game = floorGame();
+    game.iLASTBOT = 0;
+    game.aBOTS[0] = {200, 20, 1, 1}; // reaches up to row 10
+    scene.startLevel(game);
+
+    constexpr QRgb kScreen = qRgb(218, 218, 218);
+    QImage screen(598, 494, QImage::Format_RGB32);
+    screen.fill(kScreen);
+    {
+        QPainter painter(&screen);
+        scene.present(painter);
+    }
+    const QImage buffer = rgb32(scene.buffer());
+    EXPECT_NE(buffer.pixel(200, 10), buffer.pixel(100, 10)) << "the bot reaches the hidden rows";
+    for (int y = 0; y < 494; ++y)
+        for (int x = 0; x < 598; ++x)
+            ASSERT_EQ(screen.pixel(x, y), y < 26 ? kScreen : buffer.pixel(x, y)) << x << ", " << y;
+    EXPECT_EQ(kPresentedBand, (Rect{0, 26, 598, 494}));
+}
+
+// A flight on a map of havens around a beacon: the bots roam, turn up as bots, blips and nothing,
+// and drain nothing, so the flight lasts. Every frame must equal one composed from scratch, and
+// every pixel that changed must lie in the rectangles the scene reports.
+TEST(SceneFlight, TickFramesEqualAFreshCompositionAndReportEveryChange)
+{
+    TileMap map;
+    map.fill(kTileHaven);
+    for (int r = 0; r < kRows; ++r)
+        map[size_t(mapIndex(11, r))] = kTileBeacon;
+    map[size_t(mapIndex(6, 9))] = kTileStart;
+    Game game;
+    CampaignRecord record{6, 1, 3, 3, false};
+    startLevel(game, record, map, 2024);
+    ASSERT_GE(game.iLASTBOT, 30);
+    game.iGOALX = game.iGOALY = -1000;
+
+    const Sprites sprites(embeddedSheets());
+    Scene scene(embeddedSheets());
+    scene.startLevel(game);
+    ASSERT_EQ(scene.changedRects().size(), 1u);
+    EXPECT_EQ(scene.changedRects()[0], kPresentedBand);
+
+    int32_t direction = 1;
+    game.iDX = 1;
+    game.iDY = 1;
+    std::array<int, 3> seen{};
+    for (int tick = 0; tick < 240; ++tick) {
+        SCOPED_TRACE(tick);
+        if (game.iX > 520 || game.iX < 80) {
+            direction = -direction;
+            game.iDX = direction;
+        }
+        if (game.iY > 420 || game.iY < 60)
+            game.iDY = -game.iDY;
+        ASSERT_EQ(flightTick(game, record).outcome, Outcome::None);
+        const QImage previous = rgb32(scene.buffer()).copy();
+        scene.composeTickFrame(game);
+
+        QImage expected = rgb32(scene.background());
+        for (int k = 0; k <= game.iLASTBOT; ++k) {
+            ++seen[game.sensing[size_t(k)]];
+            if (game.sensing[size_t(k)] == scNEAR)
+                sprites.bot(expected, game.aBOTS[size_t(k)]);
+            else if (game.sensing[size_t(k)] == scBLIP)
+                sprites.blip(expected, game.aBOTS[size_t(k)]);
+        }
+        sprites.vessel(expected, game.iX, game.iY, game.frame);
+        const QImage buffer = rgb32(scene.buffer());
+        ASSERT_TRUE(buffer == expected) << differingPixels(buffer, expected) << " pixels differ";
+
+        const auto rects = scene.changedRects();
+        const Rect bounds = scene.changedBounds();
+        for (const Rect &r : rects) {
+            ASSERT_FALSE(r.isEmpty());
+            ASSERT_TRUE(r.left >= 0 && r.top >= 26 && r.right <= 598 && r.bottom <= 494);
+            ASSERT_TRUE(r.left >= bounds.left && r.top >= bounds.top && r.right <= bounds.right &&
+                        r.bottom <= bounds.bottom);
+        }
+        for (int y = 26; y < 494; ++y)
+            for (int x = 0; x < 598; ++x) {
+                if (buffer.pixel(x, y) == previous.pixel(x, y))
+                    continue;
+                const bool reported = std::any_of(rects.begin(), rects.end(), [&](const Rect &r) {
+                    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                });
+                ASSERT_TRUE(reported) << "unreported change at " << x << ", " << y;
+            }
+    }
+    EXPECT_GT(seen[scNEAR], 0);
+    EXPECT_GT(seen[scBLIP], 0);
+    EXPECT_GT(seen[scHIDDEN], 0);
+
+    // A new level start draws everything anew: no sprite of the last frame survives.
+    game.aMAP.fill(kTileFloor);
+    scene.startLevel(game);
+    QImage expected = rgb32(scene.background());
+    sprites.vessel(expected, game.iX, game.iY, VesselFrame::Normal);
+    for (int k = 0; k <= game.iLASTBOT; ++k)
+        sprites.bot(expected, game.aBOTS[size_t(k)]);
+    expectSameImage(scene.buffer(), expected);
+}
+
+} // namespace
+} // namespace talvo
