@@ -95,7 +95,9 @@ public:
     // with the frame the tick chose.
     void composeTickFrame(const Game &game);
 
-    // The back buffer: the last frame composed. Only kPresentedBand of it is ever shown.
+    // The back buffer: the last frame composed. Only kPresentedBand of it is ever shown. Draw
+    // from it rather than keep a copy: a copy still held when the next frame is composed makes
+    // that frame detach, that is copy, the whole buffer.
     const QImage &buffer() const;
     const QImage &background() const;
     const QImage &bitmap(Bitmap which) const;

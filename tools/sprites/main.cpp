@@ -200,11 +200,11 @@ void drawMarkers(QImage &sheet)
 
 // A pad spans a block of 2 x 2 cells; its disc is centred on the pixel (25, 25), one up and left
 // of the shared corner, where the vessel starts.
-void drawPad(QImage &sheet, int left, int top, QRgb disc_, QRgb pattern)
+void drawPad(QImage &sheet, int left, int top, QRgb discColour, QRgb pattern)
 {
     Cell pad(sheet, left, top);
     const auto face = disc(25, 25, 506); // 45 across: x and y 3..47
-    pad.paint(2 * kTile, face, disc_);
+    pad.paint(2 * kTile, face, discColour);
     pad.paint(2 * kTile, rim(face), kBlack);
     for (int x0 : {15, 24, 33}) {
         pad.fill(x0, 14, x0 + 2, 16, pattern);
