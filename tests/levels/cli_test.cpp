@@ -3,6 +3,7 @@
 #include "model/levelfile.h"
 #include "model/random.h"
 #include "notation.h"
+#include "picture.h"
 #include "support/tempdir.h"
 
 #include <algorithm>
@@ -211,6 +212,21 @@ TEST(Tool, SolvePrintsThePressesAndTheReplay)
         << none.out;
 }
 
+TEST(Tool, RenderWritesThePictureWithTheRoute)
+{
+    TempDir dir;
+    dir.write("talvo.dat", bytesOf(tenOf(straightCorridor())));
+    const ToolRun run = runTool(dir, "render 4 level4.png --route");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QImage picture(QString::fromStdString(dir.file("level4.png").string()));
+    EXPECT_EQ(picture.size(), QSize(kFieldWidth, kFieldHeight - kPresentedTop));
+    EXPECT_EQ(picture.pixel(300, 233 - kPresentedTop), kRouteColour);
+
+    const ToolRun nowhere = runTool(dir, "render 4 no/such/dir/level4.png");
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_NE(nowhere.err.find("no/such/dir/level4.png: cannot write it"), std::string::npos);
+}
+
 TEST(Tool, SurvivesGarbage)
 {
     TempDir dir;
@@ -228,6 +244,9 @@ TEST(Tool, SurvivesGarbage)
     EXPECT_EQ(check.status, 1) << check.err;
     const ToolRun solve = runTool(dir, "solve 5 --file noise.dat --fuel-grade 3");
     EXPECT_TRUE(solve.status == 0 || solve.status == 1) << solve.err;
+    const ToolRun render = runTool(dir, "render 7 noise.png --route --file noise.dat");
+    EXPECT_TRUE(render.status == 0 || render.status == 1) << render.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("noise.png")));
     const ToolRun compile = runTool(dir, "compile out.dat noise.txt");
     EXPECT_EQ(compile.status, 1);
     EXPECT_NE(compile.err.find("noise.txt:"), std::string::npos);

@@ -6,6 +6,7 @@
 #include "model/levelparams.h"
 #include "model/thrust.h"
 #include "notation.h"
+#include "picture.h"
 #include "search.h"
 
 #include <charconv>
@@ -27,6 +28,7 @@ constexpr const char *kUsage =
     "       talvo-levels decompile IN.dat DIR\n"
     "       talvo-levels check [--file FILE]\n"
     "       talvo-levels solve LEVEL [--fuel-grade G] [--file FILE]\n"
+    "       talvo-levels render LEVEL OUT.png [--route] [--fuel-grade G] [--file FILE]\n"
     "FILE is the level file, talvo.dat in the working directory unless given.\n";
 
 constexpr int kExitFailed = 1;
@@ -47,16 +49,19 @@ std::optional<int32_t> parseNumber(const std::string &text, int32_t low, int32_t
     return value;
 }
 
-// The options after the positional arguments: --file and, where it applies, --fuel-grade.
+// The options among the positional arguments: --file and, where they apply, --fuel-grade and
+// --route.
 struct Options
 {
     std::vector<std::string> positional;
     std::string file = kLevelFileName;
     int32_t fuelGrade = kSupplyGradeStart;
+    bool route = false;
     std::string error;
 };
 
-Options parseOptions(const std::vector<std::string> &args, bool takesFuelGrade)
+Options parseOptions(const std::vector<std::string> &args, bool takesFuelGrade,
+                     bool takesRoute = false)
 {
     Options options;
     for (size_t i = 0; i < args.size() && options.error.empty(); ++i) {
@@ -75,6 +80,8 @@ Options parseOptions(const std::vector<std::string> &args, bool takesFuelGrade)
                 options.fuelGrade = *grade;
             else
                 options.error = "--fuel-grade needs a grade from 3 to 6";
+        } else if (arg == "--route" && takesRoute) {
+            options.route = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             options.error = "unknown option " + arg;
         } else {
@@ -223,6 +230,35 @@ int checkCommand(const std::vector<std::string> &args)
     return 0;
 }
 
+// The level named on the command line, from the level file of the options.
+struct ChosenLevel
+{
+    int32_t level = 0;
+    TileMap map{};
+    int status = 0; // non-zero when there is no such level
+};
+
+ChosenLevel chooseLevel(const Options &options, const std::string &levelArgument)
+{
+    ChosenLevel chosen;
+    const LevelSet set = loadLevelSet(options.file);
+    if (!set.error.empty()) {
+        std::cerr << set.error << "\n";
+        chosen.status = kExitFailed;
+        return chosen;
+    }
+    const auto level = parseNumber(levelArgument, 0, int32_t(set.levels.size()) - 1);
+    if (!level) {
+        chosen.status =
+            usageError("no level " + levelArgument + " in " + options.file +
+                       " (it holds levels 0 to " + std::to_string(set.levels.size() - 1) + ")");
+        return chosen;
+    }
+    chosen.level = *level;
+    chosen.map = set.levels[size_t(*level)];
+    return chosen;
+}
+
 int solveCommand(const std::vector<std::string> &args)
 {
     const Options options = parseOptions(args, true);
@@ -230,22 +266,16 @@ int solveCommand(const std::vector<std::string> &args)
         return usageError(options.error);
     if (options.positional.size() != 1)
         return usageError("solve needs one level number");
-    const LevelSet set = loadLevelSet(options.file);
-    if (!set.error.empty()) {
-        std::cerr << set.error << "\n";
-        return kExitFailed;
-    }
-    const auto level = parseNumber(options.positional[0], 0, int32_t(set.levels.size()) - 1);
-    if (!level) {
-        return usageError("no level " + options.positional[0] + " in " + options.file +
-                          " (it holds levels 0 to " + std::to_string(set.levels.size() - 1) + ")");
-    }
+    const ChosenLevel chosen = chooseLevel(options, options.positional[0]);
+    if (chosen.status != 0)
+        return chosen.status;
 
     Game params;
-    prLEVELPARAMS(params, *level, kSensorGradeStart, options.fuelGrade, kSupplyGradeStart);
-    std::cout << "level " << *level << ", fuel grade " << options.fuelGrade << ": " << params.iFUEL
-              << " fuel, turbo " << (turboOn(options.fuelGrade) ? "on" : "off") << "\n";
-    const auto route = solveLevel(set.levels[size_t(*level)], *level, options.fuelGrade);
+    prLEVELPARAMS(params, chosen.level, kSensorGradeStart, options.fuelGrade, kSupplyGradeStart);
+    std::cout << "level " << chosen.level << ", fuel grade " << options.fuelGrade << ": "
+              << params.iFUEL << " fuel, turbo " << (turboOn(options.fuelGrade) ? "on" : "off")
+              << "\n";
+    const auto route = solveLevel(chosen.map, chosen.level, options.fuelGrade);
     if (!route) {
         std::cout << "no route reaches the goal\n";
         return kExitFailed;
@@ -268,6 +298,35 @@ int solveCommand(const std::vector<std::string> &args)
     return 0;
 }
 
+int renderCommand(const std::vector<std::string> &args)
+{
+    const Options options = parseOptions(args, true, true);
+    if (!options.error.empty())
+        return usageError(options.error);
+    if (options.positional.size() != 2)
+        return usageError("render needs a level number and a picture file");
+    const ChosenLevel chosen = chooseLevel(options, options.positional[0]);
+    if (chosen.status != 0)
+        return chosen.status;
+
+    QImage picture = levelPicture(chosen.map, chosen.level);
+    int status = 0;
+    if (options.route) {
+        if (const auto route = solveLevel(chosen.map, chosen.level, options.fuelGrade)) {
+            drawRoute(picture, chosen.map, *route);
+        } else {
+            std::cerr << "level " << chosen.level << ": no route reaches the goal\n";
+            status = kExitFailed;
+        }
+    }
+    const std::string &out = options.positional[1];
+    if (!picture.save(QString::fromStdString(out), "PNG")) {
+        std::cerr << out << ": cannot write it\n";
+        return kExitFailed;
+    }
+    return status;
+}
+
 int run(const std::vector<std::string> &args)
 {
     if (args.empty())
@@ -282,6 +341,8 @@ int run(const std::vector<std::string> &args)
         return checkCommand(rest);
     if (command == "solve")
         return solveCommand(rest);
+    if (command == "render")
+        return renderCommand(rest);
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kUsage;
         return 0;

@@ -1,0 +1,51 @@
+#include "fixturemap.h"
+#include "picture.h"
+
+#include <gtest/gtest.h>
+
+namespace talvo::levels {
+namespace {
+
+using test::FixtureMap;
+
+const FixtureMap &corridor()
+{
+    static const FixtureMap map = FixtureMap().open(1, 8, 21, 9).startPad(3, 9).goalPad(18, 9);
+    return map;
+}
+
+constexpr QRgb kFloor = qRgb(224, 224, 128);
+
+TEST(LevelPicture, IsThePresentedBandAsTheFlightScreenShowsIt)
+{
+    const QImage picture = levelPicture(corridor(), 0);
+    EXPECT_EQ(picture.size(), QSize(kFieldWidth, kFieldHeight - kPresentedTop));
+    // Open floor in the corridor, at column 12, row 8, lands 26 rows up.
+    EXPECT_EQ(picture.pixel(26 * 12 + 13, 26 * 8 + 13 - kPresentedTop), kFloor);
+    // The border outlines the band.
+    EXPECT_EQ(picture.pixel(0, 100), qRgb(0, 0, 0));
+    EXPECT_EQ(picture.pixel(300, 0), qRgb(0, 0, 0));
+    // No bots: the same picture whatever the level's count.
+    EXPECT_EQ(levelPicture(corridor(), 6), picture);
+}
+
+TEST(LevelPicture, RouteIsDrawnOverTheVesselsPath)
+{
+    const QImage plain = levelPicture(corridor(), 0);
+    QImage drawn = plain;
+    const auto route = solveLevel(corridor(), 0, kSupplyGradeStart);
+    ASSERT_TRUE(route);
+    drawRoute(drawn, corridor(), *route);
+
+    // The route runs east along y = 233 from the start at x = 77 to x = 460.
+    for (int x : {100, 300, 459})
+        EXPECT_EQ(drawn.pixel(x, 233 - kPresentedTop), kRouteColour) << x;
+    EXPECT_EQ(drawn.pixel(77, 233 - kPresentedTop), kPushColour); // Right, before tick 0
+    // Nothing else changes.
+    for (int x : {100, 300})
+        EXPECT_EQ(drawn.pixel(x, 240 - kPresentedTop), plain.pixel(x, 240 - kPresentedTop));
+    EXPECT_EQ(drawn.pixel(500, 233 - kPresentedTop), plain.pixel(500, 233 - kPresentedTop));
+}
+
+} // namespace
+} // namespace talvo::levels

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "model/geometry.h"
+#include "search.h"
+
+#include <QImage>
+
+namespace talvo::levels {
+
+// The level as the flight screen shows it when it starts: the presented rows 26..493 of the
+// playfield, drawn by the game's own Scene from the embedded sheets, with the vessel on its pad
+// and no bots. Playfield pixel (x, y) is picture pixel (x, y - 26).
+QImage levelPicture(const TileMap &map, int32_t level);
+
+// Draws a route over a level picture: the path of the vessel's centre, and a dot wherever keys
+// are pressed.
+void drawRoute(QImage &picture, const TileMap &map, const Route &route);
+
+inline constexpr QRgb kRouteColour = qRgb(255, 0, 255); // in no sheet, so it stands out
+inline constexpr QRgb kPushColour = qRgb(255, 255, 255);
+
+} // namespace talvo::levels
