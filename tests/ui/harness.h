@@ -1,0 +1,163 @@
+#pragma once
+
+// The two real screens wired as the program wires them, with a level file of our own, a fixed
+// seed, ticks delivered by hand and message boxes answered by the test.
+#include "model/flight.h"
+#include "model/levelfile.h"
+#include "support/quit.h"
+#include "support/tempdir.h"
+#include "toolkit/application.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/gauge.h"
+#include "toolkit/shape.h"
+#include "ui/unit1.h"
+#include "ui/unit2.h"
+#include "ui_unit1.h"
+#include "ui_unit2.h"
+
+#include <QTest>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace talvo::test {
+
+enum class Box { Message, Information, Confirm, IoError };
+
+struct BoxCall
+{
+    Box kind;
+    QString text;
+    // What the screens looked like while the box was open.
+    bool flightVisible = false;
+    bool briefingVisible = false;
+    bool timerEnabled = false;
+};
+
+class ScriptedDialogs : public Dialogs
+{
+public:
+    void showMessage(QWidget *, const QString &text) override { open(Box::Message, text); }
+    void information(QWidget *, const QString &text) override { open(Box::Information, text); }
+    bool confirm(QWidget *, const QString &text) override
+    {
+        open(Box::Confirm, text);
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected confirmation: " << text.toStdString();
+            return false;
+        }
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void ioError(QWidget *, const QString &message) override { open(Box::IoError, message); }
+
+    std::vector<BoxCall> calls;
+    std::deque<bool> answers;
+    std::function<void(const BoxCall &)> whileOpen;
+    TForm1 *form1 = nullptr;
+    TForm2 *form2 = nullptr;
+
+private:
+    void open(Box kind, const QString &text)
+    {
+        BoxCall call{kind, text};
+        if (form1 && form2) {
+            call.flightVisible = form2->isVisible();
+            call.briefingVisible = form1->isVisible();
+            call.timerEnabled = form2->timer1().isEnabled();
+        }
+        calls.push_back(call);
+        if (whileOpen)
+            whileOpen(call);
+    }
+};
+
+// Haven everywhere, so the bots decide nothing: the vessel starts at (129, 129); one push right
+// reaches the goal at (156, 130) in 19 ticks, one push left hits the wall at (3, 4).
+inline TileMap testMap()
+{
+    TileMap map;
+    map.fill(kTileHaven);
+    map[size_t(mapIndex(5, 5))] = kTileStart;
+    map[size_t(mapIndex(6, 5))] = kTileGoal;
+    map[size_t(mapIndex(3, 4))] = 2;
+    return map;
+}
+
+inline std::vector<unsigned char> levelFileBytes(size_t size = size_t(kLevelFileSize))
+{
+    std::vector<unsigned char> bytes;
+    const TileMap map = testMap();
+    for (int level = 0; level < kLevelCount; ++level)
+        bytes.insert(bytes.end(), map.begin(), map.end());
+    bytes.resize(size);
+    return bytes;
+}
+
+class Screens : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        levelFile = dir.write(kLevelFileName, levelFileBytes());
+        form1 = std::make_unique<TForm1>(application, dialogs);
+        form2 = std::make_unique<TForm2>(application, dialogs);
+        form1->setFlightScreen(form2.get());
+        form2->setBriefingScreen(form1.get());
+        form2->setLevelFile(QString::fromStdString(levelFile.string()));
+        form2->setSeedSource([] { return uint64_t(7); });
+        form2->timer1().setManual(true);
+        dialogs.form1 = form1.get();
+        dialogs.form2 = form2.get();
+        form1->show();
+    }
+
+    void TearDown() override
+    {
+        dialogs.whileOpen = nullptr;
+        form2->hide();
+        form1->hide();
+        if (application.isTerminating())
+            clearQuitRequest();
+    }
+
+    Ui::TForm1 &u1() { return form1->ui(); }
+    Ui::TForm2 &u2() { return form2->ui(); }
+
+    // Continue (or any button that starts a flight), then wait for the first paint's level start.
+    void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void startFlight(QWidget *button)
+    {
+        click(button);
+        ASSERT_TRUE(form2->isVisible());
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return form2->levelReady() == 1 || !form2->isVisible(); }, 5000));
+    }
+    void press(int qtKey) { QTest::keyClick(form2.get(), Qt::Key(qtKey)); }
+
+    // Ticks until the flight screen hides (the level ended) or the limit.
+    int flyUntilEnd(int maxTicks = 500)
+    {
+        int ticks = 0;
+        while (form2->isVisible() && ticks < maxTicks && form2->timer1().fire())
+            ++ticks;
+        return ticks;
+    }
+
+    QString lastBoxText() const
+    {
+        return dialogs.calls.empty() ? QString() : dialogs.calls.back().text;
+    }
+
+    TempDir dir;
+    std::filesystem::path levelFile;
+    Application application;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TForm2> form2;
+};
+
+} // namespace talvo::test

@@ -1,0 +1,243 @@
+#include "unit1.h"
+
+#include "render/scene.h"
+#include "toolkit/application.h"
+#include "toolkit/colors.h"
+#include "toolkit/design.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/shape.h"
+#include "toolkit/window.h"
+#include "ui_unit1.h"
+#include "unit2.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QPixmap>
+
+namespace talvo {
+
+TForm1::TForm1(Application &application, Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::TForm1>()), m_application(application),
+      m_dialogs(dialogs)
+{
+    m_ui->setupUi(this);
+    applyDesign(this);
+    makeFixedWindow(this);
+    setWindowIcon(QIcon(QPixmap::fromImage(gameIcon())));
+
+    connect(m_ui->buttCONTINUE, &QPushButton::clicked, this, &TForm1::buttCONTINUEClick);
+    connect(m_ui->buttRESTART, &QPushButton::clicked, this, &TForm1::buttRESTARTClick);
+    connect(m_ui->buttEXIT, &QPushButton::clicked, this, &TForm1::buttEXITClick);
+    for (Shape *square : {m_ui->Shape1, m_ui->Shape2, m_ui->Shape3, m_ui->Shape4, m_ui->Shape5,
+                          m_ui->Shape6, m_ui->Shape7, m_ui->Shape8, m_ui->Shape9})
+        connect(square, &Shape::mouseDown, this, &TForm1::prMESS);
+
+    bFIRSTSHOW = 1;
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::storeRecord()
+{
+    m_ui->lblLEVEL->setText(QString::fromStdString(campaignText(m_record, CampaignField::Level)));
+    m_ui->lblDETECTOR->setText(
+        QString::fromStdString(campaignText(m_record, CampaignField::SensorGrade)));
+    m_ui->lblFUEL->setText(
+        QString::fromStdString(campaignText(m_record, CampaignField::FuelGrade)));
+    m_ui->lblSHIELD->setText(
+        QString::fromStdString(campaignText(m_record, CampaignField::ShieldGrade)));
+    m_ui->lblHIT->setText(QString::fromStdString(campaignText(m_record, CampaignField::HitMarker)));
+}
+
+void TForm1::setBriefingMode(BriefingMode mode)
+{
+    Ui::TForm1 &u = *m_ui;
+    switch (mode) {
+    case BriefingMode::LevelWon:
+        setControlColor(this, 13434862);
+        setControlColor(u.Panel1, 10813393);
+        u.lblSTATUS->setText(QStringLiteral("Talvo"));
+        u.Label1->setText(QStringLiteral("Level successful!"));
+        u.Label2->setText(QStringLiteral("Upgrade available. "));
+        u.Label3->setText(QStringLiteral("Click on the desired"));
+        u.Label4->setText(QStringLiteral("option-button and"));
+        u.Label5->setText(QStringLiteral("press Continue."));
+        u.Label6->setText(QString());
+        u.Label7->setText(QStringLiteral("Fuel-upgrade no. 2  "));
+        u.Label8->setText(QStringLiteral("enables the Turbo."));
+        break;
+    case BriefingMode::LevelLost:
+        setControlColor(u.Panel1, 14342874);
+        u.lblSTATUS->setText(QStringLiteral("Talvo"));
+        u.Label1->setText(QStringLiteral("You failed the level."));
+        u.Label2->setText(QStringLiteral("No upgrade available."));
+        u.Label3->setText(QString());
+        u.Label4->setText(QStringLiteral("Try again?"));
+        u.Label5->setText(QStringLiteral("Press Continue."));
+        u.Label6->setText(QString());
+        u.Label9->setText(QString());
+        u.Label7->setText(QString());
+        u.Label8->setText(QString());
+        break;
+    case BriefingMode::GameCompleted:
+        setControlColor(u.Panel1, 10354687);
+        u.lblSTATUS->setText(QStringLiteral("Talvo"));
+        u.Label1->setText(QStringLiteral("You have completed the game!"));
+        u.Label2->setText(QString());
+        u.Label3->setText(QStringLiteral("Replay last level?"));
+        u.Label4->setText(QStringLiteral("Press Continue."));
+        u.Label5->setText(QString());
+        u.Label6->setText(QString());
+        break;
+    }
+}
+
+void TForm1::setTurboHintVisible(bool visible)
+{
+    m_ui->Label7->setVisible(visible);
+    m_ui->Label8->setVisible(visible);
+}
+
+void TForm1::clearStatusSquares()
+{
+    for (Shape *square : {m_ui->Shape1, m_ui->Shape2, m_ui->Shape3, m_ui->Shape4, m_ui->Shape5,
+                          m_ui->Shape6, m_ui->Shape7, m_ui->Shape8, m_ui->Shape9})
+        square->setBrushColor(clWhite);
+}
+
+void TForm1::colourSquare(std::optional<int> square)
+{
+    Shape *const squares[] = {m_ui->Shape1, m_ui->Shape2, m_ui->Shape3, m_ui->Shape4, m_ui->Shape5,
+                              m_ui->Shape6, m_ui->Shape7, m_ui->Shape8, m_ui->Shape9};
+    if (square)
+        squares[*square - 1]->setBrushColor(clGreen);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!m_centred) {
+        centreOnScreen(this);
+        m_centred = true;
+    }
+    FormShow();
+}
+
+void TForm1::FormShow()
+{
+    raise();
+    activateWindow();
+    if (bFIRSTSHOW != 1) {
+        const UpgradeOptions options = upgradeOptions(m_record);
+        Ui::TForm1 &u = *m_ui;
+        // Unchecking a member of an exclusive group needs the group's exclusivity off.
+        for (QRadioButton *option : {u.buttDETECTOR, u.buttFUELEFF, u.buttSHIELD}) {
+            option->setAutoExclusive(false);
+            option->setChecked(false);
+            option->setAutoExclusive(true);
+        }
+        u.buttDETECTOR->setEnabled(options.sensorEnabled);
+        u.buttFUELEFF->setEnabled(options.fuelEnabled);
+        u.buttSHIELD->setEnabled(options.shieldEnabled);
+        switch (options.checked) {
+        case Upgrade::Sensor:
+            u.buttDETECTOR->setChecked(true);
+            break;
+        case Upgrade::Fuel:
+            u.buttFUELEFF->setChecked(true);
+            break;
+        case Upgrade::Shield:
+            u.buttSHIELD->setChecked(true);
+            break;
+        case Upgrade::None:
+            break;
+        }
+        setWindowTitle(QStringLiteral("Talvo - level ") +
+                       QString::fromStdString(campaignText(m_record, CampaignField::Level)));
+    }
+    m_ui->buttCONTINUE->setFocus();
+    if (bFIRSTSHOW == 1)
+        bFIRSTSHOW = 0;
+}
+
+Upgrade TForm1::checkedOption() const
+{
+    if (m_ui->buttDETECTOR->isChecked())
+        return Upgrade::Sensor;
+    if (m_ui->buttSHIELD->isChecked())
+        return Upgrade::Shield;
+    if (m_ui->buttFUELEFF->isChecked())
+        return Upgrade::Fuel;
+    return Upgrade::None;
+}
+
+void TForm1::buttCONTINUEClick()
+{
+    Upgrade applied = Upgrade::None;
+    if (campaignContinue(m_record, checkedOption(), &applied) == ContinueResult::UpgradeMissing) {
+        m_dialogs.showMessage(this, QStringLiteral("Don't forget the upgrade"));
+        return;
+    }
+    switch (applied) {
+    case Upgrade::Sensor:
+        colourSquare(sensorSquare(m_record.sensorGrade));
+        break;
+    case Upgrade::Shield:
+        colourSquare(shieldSquare(m_record.shieldGrade));
+        break;
+    case Upgrade::Fuel:
+        colourSquare(fuelSquare(m_record.fuelGrade));
+        break;
+    case Upgrade::None:
+        break;
+    }
+    storeRecord();
+    startFlight();
+}
+
+void TForm1::buttRESTARTClick()
+{
+    if (!m_dialogs.confirm(this, QStringLiteral("Begin at level 0")))
+        return;
+    campaignRestart(m_record);
+    clearStatusSquares();
+    if (m_form2)
+        m_form2->clearStatusSquares();
+    setTurboHintVisible(true);
+    storeRecord();
+    startFlight();
+}
+
+void TForm1::startFlight()
+{
+    // The new window first, then the old one hidden: one of them is always on screen.
+    if (m_form2)
+        m_form2->show();
+    hide();
+}
+
+void TForm1::buttEXITClick()
+{
+    if (m_dialogs.confirm(this, QStringLiteral("Exit program")))
+        m_application.terminate();
+}
+
+void TForm1::prMESS()
+{
+    if (m_record.hitMarker)
+        m_dialogs.information(this, QStringLiteral("No upgrade available."));
+    if (!m_record.hitMarker)
+        m_dialogs.information(this, QStringLiteral("Choose upgrade to the left. The "
+                                                   "status-indicators will be updated after "
+                                                   "clicking \"Continue\""));
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    m_application.terminate();
+    event->accept();
+}
+
+} // namespace talvo

@@ -1,0 +1,330 @@
+#include "unit2.h"
+
+#include "model/campaign.h"
+#include "model/levelfile.h"
+#include "model/levelparams.h"
+#include "model/thrust.h"
+#include "render/scene.h"
+#include "toolkit/application.h"
+#include "toolkit/design.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/keys.h"
+#include "toolkit/window.h"
+#include "ui_unit2.h"
+#include "unit1.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QPixmap>
+#include <chrono>
+
+namespace talvo {
+
+namespace {
+
+uint64_t clockSeed()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto tick = std::chrono::steady_clock::now().time_since_epoch();
+    return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) ^
+           (uint64_t(tick.count()) << 17);
+}
+
+QString levelText(int32_t level)
+{
+    return QString::number(level);
+}
+
+} // namespace
+
+TForm2::TForm2(Application &application, Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::TForm2>()), m_application(application),
+      m_dialogs(dialogs), m_scene(SpriteSheets::embedded()), m_timer1(kTickMs),
+      m_levelFile(QString::fromLatin1(kLevelFileName)), m_seedSource(clockSeed)
+{
+    m_ui->setupUi(this);
+    applyDesign(this);
+    makeFixedWindow(this);
+    setWindowIcon(QIcon(QPixmap::fromImage(gameIcon())));
+    // Nothing on this screen takes the keyboard: every key comes to the form.
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_KeyCompression, false); // every key-down is a push
+
+    // The pictures live with the form, as its hidden image controls.
+    const SpriteSheets sheets = SpriteSheets::embedded();
+    m_ui->imgMAIN->setPixmap(QPixmap::fromImage(sheets.white));
+    m_ui->imgBAKGRUND26->setPixmap(QPixmap::fromImage(sheets.tiles));
+    m_ui->imgVESSEL26->setPixmap(QPixmap::fromImage(sheets.vessel));
+    m_ui->imgbot20->setPixmap(QPixmap::fromImage(sheets.bots));
+
+    m_ui->PaintBox->setSource(&m_scene.buffer(), toQRect(kPresentedBand));
+
+    connect(&m_timer1, &Timer::timeout, this, &TForm2::Timer1Timer);
+    for (Shape *square : {m_ui->Shape1, m_ui->Shape2, m_ui->Shape3, m_ui->Shape4, m_ui->Shape5,
+                          m_ui->Shape6, m_ui->Shape7, m_ui->Shape8, m_ui->Shape9})
+        connect(square, &Shape::mouseDown, this, &TForm2::prMESS2);
+    connect(m_ui->Shape11, &Shape::mouseDown, this, &TForm2::Shape11MouseDown);
+
+    // Creation: the flag and the level cleared, the bitmaps made (the scene), the map cleared.
+    bLEVELREADY = 0;
+    m_game.iLEVEL = 0;
+    m_game.aMAP.fill(0);
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::clearStatusSquares()
+{
+    for (Shape *square : {m_ui->Shape1, m_ui->Shape2, m_ui->Shape3, m_ui->Shape4, m_ui->Shape5,
+                          m_ui->Shape6, m_ui->Shape7, m_ui->Shape8, m_ui->Shape9})
+        square->setBrushColor(clWhite);
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!m_centred) {
+        centreOnScreen(this);
+        m_centred = true;
+    }
+    FormShow();
+}
+
+void TForm2::FormShow()
+{
+    raise();
+    activateWindow();
+    setFocus();
+    bLEVELREADY = 0;
+    m_levelStartDue = true;
+    m_timer1.setEnabled(true);
+}
+
+void TForm2::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        FormHide();
+}
+
+void TForm2::FormHide()
+{
+    m_timer1.setEnabled(false);
+}
+
+void TForm2::closeEvent(QCloseEvent *event)
+{
+    m_application.terminate();
+    event->accept(); // the window then hides, which stops the timer
+}
+
+void TForm2::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    FormPaint();
+}
+
+void TForm2::FormPaint()
+{
+    // The level start may open a message box, which must not run inside a paint event: it runs
+    // as soon as this paint is over. A tick or a key that comes first runs it themselves.
+    if (m_levelStartDue && !m_levelStartQueued) {
+        m_levelStartQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_levelStartQueued = false;
+                ensureLevelStarted();
+            },
+            Qt::QueuedConnection);
+    }
+    // While paused or ended, the last frame stays on the screen.
+    if (!m_levelStartDue && !m_timer1.isEnabled() && !m_ui->PaintBox->hasFrame())
+        m_ui->PaintBox->present();
+}
+
+void TForm2::ensureLevelStarted()
+{
+    if (m_levelStartDue)
+        levelStart();
+}
+
+void TForm2::levelStart()
+{
+    m_levelStartDue = false;
+    const CampaignRecord &record = m_form1->record();
+
+    prLEVELPARAMS(m_game, record);
+    setWindowTitle(QStringLiteral("Talvo - level ") +
+                   QString::fromStdString(campaignText(record, CampaignField::Level)));
+    m_ui->ggFUEL->setForeColor(clGreen);
+    if (const auto turbo = turboIndicator(record.fuelGrade)) {
+        m_ui->Shape11->setBrushColor(turbo->fill);
+        m_ui->Label8->setText(QString::fromLatin1(turbo->text));
+        m_form1->setTurboHintVisible(turbo->hintVisible);
+    }
+    m_ui->ggFUEL->setProgress(m_game.iFUEL);
+    m_ui->ggSHIELD->setProgress(m_game.iSHIELD);
+    m_ui->ggSHIELD->setForeColor(clGreen);
+
+    switch (prGETFROMFILE()) {
+    case LoadResult::Failed:
+        return;
+    case LoadResult::Missing:
+    case LoadResult::Loaded:
+        break;
+    }
+    bLEVELREADY = 1;
+    colourStatusSquares();
+    if (!m_timer1.isEnabled() && !m_ui->PaintBox->hasFrame())
+        m_ui->PaintBox->present();
+}
+
+TForm2::LoadResult TForm2::prGETFROMFILE()
+{
+    const QByteArray path = m_levelFile.toLocal8Bit();
+    const LevelReadResult read = readLevel(path.constData(), m_game.iLEVEL, m_game.aMAP);
+    switch (read.kind) {
+    case LevelReadResult::Kind::Missing:
+        m_timer1.setEnabled(false);
+        m_dialogs.showMessage(this,
+                              QStringLiteral("The Talvo.dat is missing, Talvo will terminate!"));
+        m_application.terminate();
+        return LoadResult::Missing;
+    case LevelReadResult::Kind::IoError:
+        // Back to the briefing with nothing offered and the level unchanged; Continue reads the
+        // file afresh. The ticks must not fly a half-read map meanwhile.
+        m_timer1.setEnabled(false);
+        m_dialogs.ioError(this, QString::fromStdString(read.message));
+        m_form1->record().hitMarker = true;
+        m_form1->storeRecord();
+        swapToBriefing();
+        return LoadResult::Failed;
+    case LevelReadResult::Kind::Loaded:
+        prINISCREEN();
+        return LoadResult::Loaded;
+    }
+    return LoadResult::Failed;
+}
+
+void TForm2::prINISCREEN()
+{
+    prepareLevel(m_game, m_seedSource());
+    m_scene.startLevel(m_game);
+    m_ui->PaintBox->present();
+}
+
+void TForm2::colourStatusSquares()
+{
+    const CampaignRecord &record = m_form1->record();
+    Shape *const squares[] = {m_ui->Shape1, m_ui->Shape2, m_ui->Shape3, m_ui->Shape4, m_ui->Shape5,
+                              m_ui->Shape6, m_ui->Shape7, m_ui->Shape8, m_ui->Shape9};
+    for (const auto square : {sensorSquare(record.sensorGrade), shieldSquare(record.shieldGrade),
+                              fuelSquare(record.fuelGrade)})
+        if (square)
+            squares[*square - 1]->setBrushColor(clGreen);
+}
+
+void TForm2::keyPressEvent(QKeyEvent *event)
+{
+    FormKeyDown(virtualKeyCode(event->key()));
+    // Left unconsumed, as designed; nothing else on this screen acts on keys.
+    event->ignore();
+}
+
+void TForm2::FormKeyDown(int32_t key)
+{
+    ensureLevelStarted();
+    const ThrustFlags flags =
+        prTHRUST(key, m_game.iDX, m_game.iDY, m_game.iFUEL, m_game.iFUELCOST, m_game.iFUELGRADE);
+    if (flags.quit)
+        m_application.terminate();
+    if (flags.handled) {
+        m_ui->ggFUEL->setProgress(m_game.iFUEL);
+        m_ui->ggFUEL->setForeColor(fuelColor(m_game.iFUEL));
+    }
+}
+
+void TForm2::Timer1Timer()
+{
+    if (m_levelStartDue) {
+        levelStart();
+        return;
+    }
+    if (bLEVELREADY == 0)
+        return;
+    const TickResult tick = flightTick(m_game, m_form1->record());
+    showShield();
+    m_scene.composeTickFrame(m_game);
+    // Only what changed goes to the screen; the rest of the band already shows it.
+    for (const Rect &changed : m_scene.changedRects())
+        m_ui->PaintBox->present(toQRect(changed));
+    if (tick.outcome != Outcome::None)
+        endLevel(tick.outcome);
+}
+
+void TForm2::showShield()
+{
+    m_ui->ggSHIELD->setProgress(m_game.iSHIELD);
+    m_ui->ggSHIELD->setForeColor(m_game.shieldColor);
+}
+
+void TForm2::endLevel(Outcome outcome)
+{
+    CampaignRecord &record = m_form1->record();
+    m_timer1.setEnabled(false);
+    switch (outcome) {
+    case Outcome::Lost:
+        campaignLevelLost(record);
+        m_form1->storeRecord();
+        m_dialogs.showMessage(this, QStringLiteral("level ") + levelText(m_game.iLEVEL) +
+                                        QStringLiteral(" failed."));
+        m_form1->setBriefingMode(BriefingMode::LevelLost);
+        swapToBriefing();
+        break;
+    case Outcome::Won:
+        m_dialogs.showMessage(this, QStringLiteral("level ") + levelText(m_game.iLEVEL) +
+                                        QStringLiteral(" completed."));
+        m_form1->setBriefingMode(BriefingMode::LevelWon);
+        swapToBriefing();
+        // Only now: the briefing screen's caption names the level just won.
+        advanceLevel(m_game, record);
+        m_form1->storeRecord();
+        break;
+    case Outcome::Completed:
+        m_dialogs.showMessage(this, QStringLiteral("Well done! You have completed the game!"));
+        m_form1->setBriefingMode(BriefingMode::GameCompleted);
+        campaignGameCompleted(record);
+        m_form1->storeRecord();
+        swapToBriefing();
+        break;
+    case Outcome::None:
+        break;
+    }
+}
+
+void TForm2::swapToBriefing()
+{
+    m_form1->show();
+    hide();
+}
+
+void TForm2::prMESS2()
+{
+    m_timer1.setEnabled(false);
+    m_dialogs.information(this, QStringLiteral("Upgrade-status indicator"));
+    m_timer1.setEnabled(true);
+}
+
+void TForm2::Shape11MouseDown()
+{
+    m_timer1.setEnabled(false);
+    m_dialogs.information(this, QStringLiteral("turbo indicator"));
+    m_timer1.setEnabled(true);
+}
+
+} // namespace talvo

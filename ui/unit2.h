@@ -1,0 +1,96 @@
+#pragma once
+
+#include "model/flight.h"
+#include "model/game.h"
+#include "render/scene.h"
+#include "toolkit/timer.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TForm2;
+}
+
+namespace talvo {
+
+class Application;
+class Dialogs;
+class TForm1;
+
+// The flight screen: the playfield, the gauges, the turbo indicator and the status squares. Its
+// timer drives the flight; the level starts in the first paint after each showing.
+class TForm2 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TForm2(Application &application, Dialogs &dialogs, QWidget *parent = nullptr);
+    ~TForm2() override;
+
+    void setBriefingScreen(TForm1 *form1) { m_form1 = form1; }
+
+    // Where the level file is looked up; the game uses the relative name, so the working
+    // directory decides.
+    void setLevelFile(const QString &path) { m_levelFile = path; }
+    // Where the bots' seed comes from at each level start; the clock unless a test says otherwise.
+    void setSeedSource(std::function<uint64_t()> source) { m_seedSource = std::move(source); }
+
+    void clearStatusSquares();
+
+    const Game &game() const { return m_game; }
+    Game &game() { return m_game; }
+    const Scene &scene() const { return m_scene; }
+    Timer &timer1() { return m_timer1; }
+    int32_t levelReady() const { return bLEVELREADY; }
+    Ui::TForm2 &ui() { return *m_ui; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormShow();
+    void FormHide();
+    void FormPaint();
+    void FormKeyDown(int32_t key);
+    void Timer1Timer();
+    void prMESS2();
+    void Shape11MouseDown();
+
+    void ensureLevelStarted();
+    void levelStart();
+    enum class LoadResult { Loaded, Missing, Failed };
+    LoadResult prGETFROMFILE();
+    void prINISCREEN();
+    void colourStatusSquares();
+    void showShield();
+    void endLevel(Outcome outcome);
+    void swapToBriefing();
+
+    std::unique_ptr<Ui::TForm2> m_ui;
+    Application &m_application;
+    Dialogs &m_dialogs;
+    TForm1 *m_form1 = nullptr;
+
+    Game m_game;
+    Scene m_scene;
+    Timer m_timer1;
+    int32_t bLEVELREADY = 0;
+    // The level start runs at most once per showing, whichever comes first: the first paint, the
+    // first tick or the first key. Also keeps a paint during its message box from starting it
+    // again.
+    bool m_levelStartDue = false;
+    bool m_levelStartQueued = false;
+    bool m_centred = false;
+
+    QString m_levelFile;
+    std::function<uint64_t()> m_seedSource;
+};
+
+} // namespace talvo
