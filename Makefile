@@ -25,10 +25,9 @@ setup:
 build-play: setup
 	cmake -S . -B $(PLAY_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTALVO_WERROR=$(WERROR)
-	cmake --build $(PLAY_DIR) -j $(JOBS)
+	cmake --build $(PLAY_DIR) -j $(JOBS) --target talvo talvo_level_file
 
 play: build-play
-	@test -x $(PLAY_DIR)/talvo || { echo "The game itself is not built yet; see README."; exit 1; }
 	cd $(PLAY_DIR) && ./talvo
 
 build-test: setup
