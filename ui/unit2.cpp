@@ -48,6 +48,7 @@ TForm2::TForm2(Application &application, Dialogs &dialogs, QWidget *parent)
     applyDesign(this);
     makeFixedWindow(this);
     setWindowIcon(QIcon(QPixmap::fromImage(gameIcon())));
+    m_ui->Label6->adjustSize(); // the credit line is as wide as its text
     // Nothing on this screen takes the keyboard: every key comes to the form.
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_KeyCompression, false); // every key-down is a push

@@ -3,11 +3,13 @@
 #include "toolkit/design.h"
 #include "toolkit/gauge.h"
 #include "toolkit/keys.h"
+#include "toolkit/paintbox.h"
 #include "toolkit/shape.h"
 #include "toolkit/timer.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -107,6 +109,45 @@ TEST(Shape, ReportsEveryButtonAndPaintsItsBrush)
     EXPECT_EQ(image.pixelColor(16, 16), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(8, 8), toQColor(clGreen));
     EXPECT_EQ(image.pixelColor(1, 1), toQColor(clGreen));
+}
+
+TEST(PaintBox, ShowsOnlyTheBandAndScalesPixelForPixel)
+{
+    // A checkerboard of single pixels: any smoothing would blend neighbours into grey.
+    QImage frame(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            frame.setPixel(x, y, (x + y) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    PaintBox box;
+    box.resize(40, 30);
+    QPalette palette = box.palette();
+    palette.setColor(QPalette::Window, QColor(1, 2, 3));
+    box.setPalette(palette);
+    box.setSource(&frame, QRect(0, 10, 40, 20));
+
+    auto paintAt = [&](qreal ratio) {
+        QImage out(QSize(40, 30) * ratio, QImage::Format_RGB32);
+        out.setDevicePixelRatio(ratio);
+        out.fill(Qt::black);
+        QPainter painter(&out);
+        box.render(&painter);
+        return out;
+    };
+    EXPECT_EQ(paintAt(1).pixelColor(5, 15), QColor(1, 2, 3)) << "nothing before the first present";
+
+    box.present();
+    for (qreal ratio : {1.0, 2.0}) {
+        const QImage out = paintAt(ratio);
+        const int n = int(ratio);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                for (int dy = 0; dy < n; ++dy)
+                    for (int dx = 0; dx < n; ++dx) {
+                        const QRgb expected = y < 10 ? qRgb(1, 2, 3) : frame.pixel(x, y);
+                        ASSERT_EQ(out.pixel(x * n + dx, y * n + dy), expected)
+                            << "ratio " << ratio << " at " << x << ", " << y;
+                    }
+    }
 }
 
 TEST(Timer, EnablingTwiceDoesNotRestartAndManualTicksNeedEnabling)
