@@ -13,10 +13,10 @@ using std::size_t;
 inline constexpr int32_t kTileSize = 26;
 inline constexpr int32_t kColumns = 23;
 inline constexpr int32_t kRows = 19;
-inline constexpr int32_t kMapCells = kColumns * kRows; // 437, also the size of a level record
-inline constexpr int32_t kFieldWidth = kColumns * kTileSize;  // 598
-inline constexpr int32_t kFieldHeight = kRows * kTileSize;    // 494
-inline constexpr int32_t kPresentedTop = kTileSize;           // row 0 of the map is never shown
+inline constexpr int32_t kMapCells = kColumns * kRows;       // 437, also the size of a level record
+inline constexpr int32_t kFieldWidth = kColumns * kTileSize; // 598
+inline constexpr int32_t kFieldHeight = kRows * kTileSize;   // 494
+inline constexpr int32_t kPresentedTop = kTileSize;          // row 0 of the map is never shown
 inline constexpr int32_t kLevelCount = 10;
 inline constexpr int32_t kLastLevel = kLevelCount - 1;
 

@@ -16,7 +16,8 @@ LevelReadResult ioError(int32_t code)
 
 bool fileExists(const char *path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     return ::stat(path, &st) == 0 && !S_ISDIR(st.st_mode);
 }
 

@@ -25,8 +25,8 @@ void startLevel(Game &game, const CampaignRecord &record, const TileMap &map, ui
 struct FlightRun
 {
     Outcome outcome = Outcome::None;
-    int32_t ticks = 0;   // ticks run
-    bool quit = false;   // Escape ended the program
+    int32_t ticks = 0; // ticks run
+    bool quit = false; // Escape ended the program
 };
 
 // Flies a started level: the presses (sorted by tick) go through the thrust rule before their

@@ -32,8 +32,8 @@ void pushUp(int32_t &speed, int32_t &fuel, int32_t cost, int32_t grade)
 
 } // namespace
 
-ThrustFlags prTHRUST(int32_t keyCode, int32_t &iDX, int32_t &iDY, int32_t &iFUEL,
-                     int32_t iFUELCOST, int32_t iFUELGRADE)
+ThrustFlags prTHRUST(int32_t keyCode, int32_t &iDX, int32_t &iDY, int32_t &iFUEL, int32_t iFUELCOST,
+                     int32_t iFUELGRADE)
 {
     ThrustFlags flags;
     if (iFUEL <= 0)

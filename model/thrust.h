@@ -22,8 +22,8 @@ struct ThrustFlags
 // One key-down event: a push within the speed limit (1, or 2 with the turbo below fuel grade 5)
 // for one fuel unit, Escape's quit request, and the drift rule that never leaves the vessel at
 // rest with an empty tank.
-ThrustFlags prTHRUST(int32_t keyCode, int32_t &iDX, int32_t &iDY, int32_t &iFUEL,
-                     int32_t iFUELCOST, int32_t iFUELGRADE);
+ThrustFlags prTHRUST(int32_t keyCode, int32_t &iDX, int32_t &iDY, int32_t &iFUEL, int32_t iFUELCOST,
+                     int32_t iFUELGRADE);
 
 constexpr TColor fuelColor(int32_t fuel)
 {

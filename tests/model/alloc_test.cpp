@@ -2,10 +2,9 @@
 #include "model/replay.h"
 #include "model/thrust.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <new>
 
 namespace {

@@ -1,9 +1,8 @@
 #include "model/bots.h"
 #include "model/levelparams.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace talvo {
 namespace {
@@ -34,7 +33,8 @@ TEST(BotPlacement, SlotsFollowTheDrawAndShiftRules)
                 ASSERT_TRUE(bot.DX == -1 || bot.DX == 1);
                 ASSERT_TRUE(bot.DY == -1 || bot.DY == 1);
                 const bool drawnHere = bot.X >= 10 && bot.X <= 587 && bot.Y >= 25 && bot.Y <= 488;
-                const bool nearStart = std::abs(bot.X - startX) < 100 && std::abs(bot.Y - startY) < 100;
+                const bool nearStart =
+                    std::abs(bot.X - startX) < 100 && std::abs(bot.Y - startY) < 100;
                 const int32_t ox = bot.X - 100, oy = bot.Y - 100;
                 const bool shifted = ox >= 10 && ox <= 587 && oy >= 25 && oy <= 488 &&
                                      std::abs(ox - startX) < 100 && std::abs(oy - startY) < 100;
@@ -132,9 +132,9 @@ TEST(BotStep, SensingClassesByDistanceAndBeacon)
     };
     // Sensor grade 1: iNEAR 65, iFAR 130.
     const Case cases[] = {
-        {64, 0, fsFREE, scNEAR},   {65, 0, fsFREE, scBLIP},   {39, 52, fsFREE, scBLIP}, // 65²
-        {129, 0, fsFREE, scBLIP},  {130, 0, fsFREE, scHIDDEN}, {78, 104, fsFREE, scHIDDEN},
-        {130, 0, fsBEACON, scBLIP}, {400, 300, fsBEACON, scBLIP}, {400, 300, fsHAVEN, scHIDDEN},
+        {64, 0, fsFREE, scNEAR},      {65, 0, fsFREE, scBLIP},      {39, 52, fsFREE, scBLIP}, // 65²
+        {129, 0, fsFREE, scBLIP},     {130, 0, fsFREE, scHIDDEN},   {78, 104, fsFREE, scHIDDEN},
+        {130, 0, fsBEACON, scBLIP},   {400, 300, fsBEACON, scBLIP}, {400, 300, fsHAVEN, scHIDDEN},
         {400, 300, fsLOST, scHIDDEN}, {10, 0, fsBEACON, scNEAR},
     };
     for (const Case &c : cases) {
@@ -156,8 +156,9 @@ TEST(BotStep, ContactIsCloserThan23Pixels)
         int32_t dx, dy;
         bool contact;
     };
-    for (const Case &c : {Case{23, 0, false}, Case{22, 5, true}, Case{0, 0, true},
-                          Case{-16, -16, true}, Case{-17, -16, false}, Case{12, 19, true}, Case{12, 20, false}}) {
+    for (const Case &c :
+         {Case{23, 0, false}, Case{22, 5, true}, Case{0, 0, true}, Case{-16, -16, true},
+          Case{-17, -16, false}, Case{12, 19, true}, Case{12, 20, false}}) {
         Game game = baseGame(0);
         game.aBOTS[0] = {game.iX + c.dx - 1, game.iY + c.dy - 1, 1, 1};
         CampaignRecord record;
@@ -208,7 +209,7 @@ TEST(BotStep, ShieldRunsOutWithinTheStepOfOneBot)
     EXPECT_EQ(game.frame, VesselFrame::Destroyed);
     EXPECT_TRUE(record.hitMarker);
     EXPECT_EQ(game.shieldColor, clRed);
-    EXPECT_EQ(game.sensing[0], scBLIP); // before the loss the beacon showed it
+    EXPECT_EQ(game.sensing[0], scBLIP);   // before the loss the beacon showed it
     EXPECT_EQ(game.sensing[3], scHIDDEN); // after it the status is fsLOST
 }
 
@@ -220,9 +221,9 @@ TEST(BotStep, ShieldColourFollowsTheShieldOnEveryContact)
         int32_t status;
         TColor colour;
     };
-    for (const Case &c : {Case{92, fsFREE, clGreen}, Case{91, fsFREE, clPurple},
-                          Case{47, fsFREE, clPurple}, Case{46, fsFREE, clRed},
-                          Case{44, fsHAVEN, clRed}, Case{90, fsHAVEN, clGreen}}) {
+    for (const Case &c :
+         {Case{92, fsFREE, clGreen}, Case{91, fsFREE, clPurple}, Case{47, fsFREE, clPurple},
+          Case{46, fsFREE, clRed}, Case{44, fsHAVEN, clRed}, Case{90, fsHAVEN, clGreen}}) {
         Game game = baseGame(0);
         game.iSHIELD = c.shieldBefore;
         game.shieldColor = 0x123456;

@@ -74,7 +74,8 @@ TEST(Campaign, OutcomesAndRestart)
     campaignAdvanceLevel(r, 4);
     EXPECT_EQ(r, record(4, 0, 6, 5, false));
 
-    for (CampaignRecord any : {record(9, 3, 3, 3, true), record(4, 1, 5, 4, false), CampaignRecord{}}) {
+    for (CampaignRecord any :
+         {record(9, 3, 3, 3, true), record(4, 1, 5, 4, false), CampaignRecord{}}) {
         campaignRestart(any);
         EXPECT_EQ(any, record(0, 0, 6, 6, false)) << "restart leaves the marker at 0, not 1";
     }
@@ -106,14 +107,23 @@ TEST(Campaign, UpgradeOptionsOnShowing)
 TEST(Campaign, StatusSquares)
 {
     const std::optional<int> none;
-    for (auto [grade, square] : {std::pair{0, none}, {1, std::optional(1)}, {2, std::optional(2)},
-                                 {3, std::optional(3)}, {4, none}})
+    for (auto [grade, square] : {std::pair{0, none},
+                                 {1, std::optional(1)},
+                                 {2, std::optional(2)},
+                                 {3, std::optional(3)},
+                                 {4, none}})
         EXPECT_EQ(sensorSquare(grade), square) << grade;
-    for (auto [grade, square] : {std::pair{6, none}, {5, std::optional(4)}, {4, std::optional(5)},
-                                 {3, std::optional(6)}, {2, none}})
+    for (auto [grade, square] : {std::pair{6, none},
+                                 {5, std::optional(4)},
+                                 {4, std::optional(5)},
+                                 {3, std::optional(6)},
+                                 {2, none}})
         EXPECT_EQ(fuelSquare(grade), square) << grade;
-    for (auto [grade, square] : {std::pair{6, none}, {5, std::optional(7)}, {4, std::optional(8)},
-                                 {3, std::optional(9)}, {7, none}})
+    for (auto [grade, square] : {std::pair{6, none},
+                                 {5, std::optional(7)},
+                                 {4, std::optional(8)},
+                                 {3, std::optional(9)},
+                                 {7, none}})
         EXPECT_EQ(shieldSquare(grade), square) << grade;
 }
 

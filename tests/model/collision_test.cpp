@@ -33,23 +33,16 @@ struct OffsetCase
 TEST(Collision, QuarterTilesAreFreeOnlyOutsideTheDiscOfTheOppositeQuarter)
 {
     const OffsetCase cases[] = {
-        {0, 13, 13, fsCONTACT}, // centre: the disc test holds with 0
-        {0, 0, 0, fsFREE},
-        {0, 13, 0, fsFREE}, // exactly 13 from the centre
-        {0, 0, 13, fsFREE},
-        {0, 4, 4, fsCONTACT}, // 162 < 169
-        {0, 3, 4, fsFREE},    // 181
-        {0, 0, 14, fsCONTACT}, // lower half
-        {0, 14, 0, fsCONTACT}, // right half
-        {1, 25, 0, fsFREE},
-        {1, 12, 0, fsCONTACT}, // left half
-        {1, 25, 14, fsCONTACT},
-        {4, 0, 25, fsFREE},
-        {4, 0, 12, fsCONTACT},
-        {4, 14, 25, fsCONTACT},
-        {5, 25, 25, fsFREE},
-        {5, 12, 25, fsCONTACT}, // left half
-        {5, 25, 12, fsCONTACT}, // upper half
+        {0, 13, 13, fsCONTACT},                        // centre: the disc test holds with 0
+        {0, 0, 0, fsFREE},      {0, 13, 0, fsFREE},    // exactly 13 from the centre
+        {0, 0, 13, fsFREE},     {0, 4, 4, fsCONTACT},  // 162 < 169
+        {0, 3, 4, fsFREE},                             // 181
+        {0, 0, 14, fsCONTACT},                         // lower half
+        {0, 14, 0, fsCONTACT},                         // right half
+        {1, 25, 0, fsFREE},     {1, 12, 0, fsCONTACT}, // left half
+        {1, 25, 14, fsCONTACT}, {4, 0, 25, fsFREE},    {4, 0, 12, fsCONTACT},
+        {4, 14, 25, fsCONTACT}, {5, 25, 25, fsFREE},   {5, 12, 25, fsCONTACT}, // left half
+        {5, 25, 12, fsCONTACT},                                                // upper half
         {5, 22, 22, fsCONTACT}, // 162 from the centre
     };
     for (const OffsetCase &c : cases)
@@ -100,8 +93,15 @@ TEST(Collision, OutsideTheGridIsContact)
     TileMap map;
     map.fill(kTileFloor);
     const std::pair<int32_t, int32_t> outside[] = {
-        {-26, 100}, {598, 100}, {100, -26}, {100, 494}, {-1000, -1000}, {100000, 50}, {50, 100000},
-        {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX},
+        {-26, 100},
+        {598, 100},
+        {100, -26},
+        {100, 494},
+        {-1000, -1000},
+        {100000, 50},
+        {50, 100000},
+        {INT32_MIN, INT32_MIN},
+        {INT32_MAX, INT32_MAX},
     };
     for (auto [x, y] : outside)
         EXPECT_EQ(classifyPosition(map, x, y), fsCONTACT) << x << ", " << y;

@@ -1,10 +1,8 @@
 #include "model/levelfile.h"
-
 #include "support/tempdir.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,15 +84,14 @@ TEST_P(LevelFileRead, StoresTheBytesBeforeTheFirstMissingOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, LevelFileRead,
-    ::testing::Values(
-        ReadCase{"FullFileLevel0", 4370, 0, LevelReadResult::Kind::Loaded, 437},
-        ReadCase{"FullFileLevel9", 4370, 9, LevelReadResult::Kind::Loaded, 437},
-        ReadCase{"ShortByOneLevel9", 4369, 9, LevelReadResult::Kind::IoError, 436},
-        ReadCase{"ShortByOneLevel8", 4369, 8, LevelReadResult::Kind::Loaded, 437},
-        ReadCase{"EmptyFile", 0, 0, LevelReadResult::Kind::IoError, 0},
-        ReadCase{"EndsBeforeRecord", 437, 3, LevelReadResult::Kind::IoError, 0},
-        ReadCase{"EndsMidRecord", 437 + 100, 1, LevelReadResult::Kind::IoError, 100},
-        ReadCase{"LongerFileLevel9", 5000, 9, LevelReadResult::Kind::Loaded, 437}),
+    ::testing::Values(ReadCase{"FullFileLevel0", 4370, 0, LevelReadResult::Kind::Loaded, 437},
+                      ReadCase{"FullFileLevel9", 4370, 9, LevelReadResult::Kind::Loaded, 437},
+                      ReadCase{"ShortByOneLevel9", 4369, 9, LevelReadResult::Kind::IoError, 436},
+                      ReadCase{"ShortByOneLevel8", 4369, 8, LevelReadResult::Kind::Loaded, 437},
+                      ReadCase{"EmptyFile", 0, 0, LevelReadResult::Kind::IoError, 0},
+                      ReadCase{"EndsBeforeRecord", 437, 3, LevelReadResult::Kind::IoError, 0},
+                      ReadCase{"EndsMidRecord", 437 + 100, 1, LevelReadResult::Kind::IoError, 100},
+                      ReadCase{"LongerFileLevel9", 5000, 9, LevelReadResult::Kind::Loaded, 437}),
     [](const auto &p) { return std::string(p.param.name); });
 
 TEST(LevelFile, MissingFileOrDirectoryChangesNothing)
@@ -169,9 +166,9 @@ TEST(LevelFile, ErrorCodesAndMessages)
         int32_t code;
         const char *message;
     };
-    for (const Case &c : {Case{EACCES, 5, "File access denied"}, Case{EPERM, 5, "File access denied"},
-                          Case{ENOENT, 2, "I/O error 2"}, Case{EMFILE, 4, "I/O error 4"},
-                          Case{ESPIPE, ESPIPE, "I/O error 29"}}) {
+    for (const Case &c : {Case{EACCES, 5, "File access denied"},
+                          Case{EPERM, 5, "File access denied"}, Case{ENOENT, 2, "I/O error 2"},
+                          Case{EMFILE, 4, "I/O error 4"}, Case{ESPIPE, ESPIPE, "I/O error 29"}}) {
         EXPECT_EQ(ioErrorCode(c.err), c.code) << c.err;
         EXPECT_EQ(ioErrorMessage(ioErrorCode(c.err)), c.message) << c.err;
     }

@@ -77,8 +77,12 @@ TEST(Thrust, FuelNeverGoesNegativeAndSpeedsStayInRange)
 
 TEST(Thrust, FuelColour)
 {
-    for (auto [fuel, colour] : {std::pair{600, clGreen}, {90, clGreen}, {89, clPurple},
-                                {45, clPurple}, {44, clRed}, {0, clRed}})
+    for (auto [fuel, colour] : {std::pair{600, clGreen},
+                                {90, clGreen},
+                                {89, clPurple},
+                                {45, clPurple},
+                                {44, clRed},
+                                {0, clRed}})
         EXPECT_EQ(fuelColor(fuel), colour) << fuel;
 }
 

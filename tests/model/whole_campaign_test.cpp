@@ -5,7 +5,6 @@
 #include "model/thrust.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace talvo {
@@ -39,8 +38,9 @@ Expected expectedFor(const CampaignRecord &r)
     const int32_t farBySensor[] = {100, 130, 160, 190};
     const int32_t lastBotByLevel[] = {15, 19, 23, 27, 31, 35, 39, 30, 30, 30};
     const int32_t supplyByGrade[] = {600, 450, 300, 150}; // grades 3..6
-    return {nearBySensor[r.sensorGrade], farBySensor[r.sensorGrade], lastBotByLevel[r.level],
-            supplyByGrade[r.fuelGrade - 3], supplyByGrade[r.shieldGrade - 3], r.fuelGrade <= 4};
+    return {nearBySensor[r.sensorGrade],      farBySensor[r.sensorGrade],
+            lastBotByLevel[r.level],          supplyByGrade[r.fuelGrade - 3],
+            supplyByGrade[r.shieldGrade - 3], r.fuelGrade <= 4};
 }
 
 class WholeCampaign : public ::testing::Test
@@ -87,10 +87,9 @@ TEST_F(WholeCampaign, FromTheIntroToTheEndAndAgain)
     ASSERT_EQ(record, (CampaignRecord{0, 0, 6, 6, true}));
 
     // Level by level: the option taken at the briefing after the win of the level before.
-    const Upgrade taken[] = {Upgrade::None,   Upgrade::Shield, Upgrade::Fuel,
-                             Upgrade::Sensor, Upgrade::Fuel,   Upgrade::Shield,
-                             Upgrade::Sensor, Upgrade::Fuel,   Upgrade::Shield,
-                             Upgrade::Sensor};
+    const Upgrade taken[] = {Upgrade::None,   Upgrade::Shield, Upgrade::Fuel,   Upgrade::Sensor,
+                             Upgrade::Fuel,   Upgrade::Shield, Upgrade::Sensor, Upgrade::Fuel,
+                             Upgrade::Shield, Upgrade::Sensor};
     int32_t sensor = 0, fuel = 6, shield = 6;
     for (int32_t level = 0; level <= 8; ++level) {
         if (level == 4) {
