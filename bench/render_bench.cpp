@@ -86,6 +86,27 @@ void BM_TickFrameComposeAndPresent(benchmark::State &state)
 }
 BENCHMARK(BM_TickFrameComposeAndPresent);
 
+// What the flight screen does each tick: compose, then put only the changed rectangles on the
+// screen (the rest of the band already shows them). The full-band present above is what an
+// uncovered window costs.
+void BM_TickFrameComposeAndPresentChanged(benchmark::State &state)
+{
+    Flight flight;
+    Scene scene(SpriteSheets::embedded());
+    scene.startLevel(flight.game);
+    QImage screen = screenImage();
+    for (auto _ : state) {
+        flight.tick();
+        scene.composeTickFrame(flight.game);
+        QPainter painter(&screen);
+        for (const Rect &r : scene.changedRects())
+            painter.drawImage(toQRect(r), scene.buffer(), toQRect(r));
+        painter.end();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TickFrameComposeAndPresentChanged);
+
 void BM_TickFrameComposeOnly(benchmark::State &state)
 {
     Flight flight;
