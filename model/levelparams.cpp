@@ -18,6 +18,8 @@ void prLEVELPARAMS(Game &game, int32_t level, int32_t sensorGrade, int32_t fuelG
     game.iFUELCOST = 1;
     game.iSHIELD = std::clamp(1050 - 150 * shieldGrade, 0, kGaugeMax);
     game.iSHIELDLOSS = 2;
+    // A flight starts with its shield gauge green, whatever colour the last one ended in.
+    game.shieldColor = clGreen;
 }
 
 std::optional<TurboIndicator> turboIndicator(int32_t fuelGrade)

@@ -12,7 +12,8 @@ namespace talvo {
 inline constexpr int32_t kGaugeMax = 600; // full scale of the fuel and shield gauges
 
 // Derives the flight's parameters (iLEVEL, iNEAR, iFAR, iLASTBOT, iFUELGRADE, iFUEL, iFUELCOST,
-// iSHIELD, iSHIELDLOSS) from the campaign's level number and grades.
+// iSHIELD, iSHIELDLOSS) from the campaign's level number and grades, and puts the shield colour
+// back to green.
 void prLEVELPARAMS(Game &game, int32_t level, int32_t sensorGrade, int32_t fuelGrade,
                    int32_t shieldGrade);
 

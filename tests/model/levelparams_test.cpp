@@ -43,9 +43,11 @@ TEST(LevelParams, ValuesByGrade)
     }
     // The clamp to the gauge's range is the only guard.
     Game game;
+    game.shieldColor = clRed; // as a lost flight leaves it
     prLEVELPARAMS(game, 0, 0, 2, 8);
     EXPECT_EQ(game.iFUEL, 600);
     EXPECT_EQ(game.iSHIELD, 0);
+    EXPECT_EQ(game.shieldColor, clGreen);
 }
 
 TEST(LevelParams, TurboIndicatorByFuelGrade)
