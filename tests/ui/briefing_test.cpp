@@ -182,6 +182,9 @@ TEST_F(Briefing, LevelLostIsRetriedWithoutAnUpgrade)
     EXPECT_EQ(recordLabels(), (std::vector<QString>{"0", "0", "6", "6", "0"}));
     EXPECT_EQ(form2->game().frame, VesselFrame::Normal);
     EXPECT_EQ(form2->game().iDX, 0) << "every flight begins at rest";
+    ASSERT_TRUE(form2->timer1().fire());
+    EXPECT_EQ(u2().ggSHIELD->foreColor(), clGreen) << "not the colour the lost flight ended in";
+    EXPECT_EQ(u2().ggSHIELD->progress(), 150);
 }
 
 TEST_F(Briefing, WinningLevelEightThenNine)
