@@ -14,7 +14,7 @@ int main(int argc, char *argv[])
 {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(talvo::Application::kTitle);
-    QApplication::setDesktopFileName(QStringLiteral("talvo"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.talvo.Talvo"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(talvo::gameIcon())));
     // Every way out goes through the terminate request, never through the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
