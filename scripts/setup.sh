@@ -9,7 +9,7 @@ packages="
   qt6-base-dev qt6-base-dev-tools qt6-wayland libgl-dev
   fonts-liberation
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps x11-utils imagemagick python3
   desktop-file-utils appstream
 "
 

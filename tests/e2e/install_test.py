@@ -1,0 +1,138 @@
+"""The installed tree: `cmake --install` into a temporary prefix, then every file checked the way
+a desktop reads it (desktop-file-validate, appstreamcli, the icon theme's sizes), and the game
+started from its desktop entry on a real X server, as a menu would start it.
+
+Configured through the environment (tests/e2e/CMakeLists.txt sets it): CMAKE_COMMAND,
+TALVO_BUILD_DIR, TALVO_APP_ID, TALVO_BINDIR, TALVO_DATADIR, TALVO_ICON, TALVO_SCREENSHOTS,
+TALVO_LEVEL_FILE and TALVO_UI_DIR.
+"""
+
+import configparser
+import filecmp
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+# The helpers beside this script, without leaving compiled copies in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from game_test import (BAND_TOP, FLIGHT_TITLE, PLAYFIELD_LEFT, PLAYFIELD_TOP,  # noqa: E402
+                       centre, designed, environment)
+from pictures import read_png  # noqa: E402
+from xsession import Game, XServer, poll  # noqa: E402
+
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
+WINDOW_SIZE = (792, 573)
+
+
+def same_pixel(a, b):
+    # Fully transparent pixels are the same whatever colour they carry.
+    return a == b or (a[3] == 0 and b[3] == 0)
+
+
+class InstalledTree(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.app_id = environment("TALVO_APP_ID")
+        prefix = tempfile.TemporaryDirectory(prefix="talvo-prefix-")
+        cls.addClassCleanup(prefix.cleanup)
+        cls.prefix = prefix.name
+        result = subprocess.run([environment("CMAKE_COMMAND"), "--install",
+                                 environment("TALVO_BUILD_DIR"), "--prefix", cls.prefix],
+                                capture_output=True, text=True, timeout=120)
+        if result.returncode != 0:
+            raise AssertionError("cmake --install failed:\n" + result.stdout + result.stderr)
+        cls.bindir = os.path.join(cls.prefix, environment("TALVO_BINDIR"))
+        cls.datadir = os.path.join(cls.prefix, environment("TALVO_DATADIR"))
+        cls.desktop_file = os.path.join(cls.datadir, "applications", cls.app_id + ".desktop")
+        cls.metainfo_file = os.path.join(cls.datadir, "metainfo", cls.app_id + ".metainfo.xml")
+
+    def icon_file(self, size):
+        return os.path.join(self.datadir, "icons", "hicolor", "%dx%d" % (size, size), "apps",
+                            self.app_id + ".png")
+
+    def desktop_entry(self):
+        parser = configparser.ConfigParser(interpolation=None, delimiters=("=",))
+        parser.optionxform = str
+        parser.read(self.desktop_file, encoding="utf-8")
+        return parser["Desktop Entry"]
+
+    def test_installs_exactly_the_game_and_what_a_desktop_needs(self):
+        expected = {os.path.join(self.bindir, "talvo"),
+                    os.path.join(self.datadir, "talvo", "talvo.dat"),
+                    self.desktop_file, self.metainfo_file}
+        expected |= {self.icon_file(size) for size in ICON_SIZES}
+        installed = {os.path.join(d, f) for d, _, files in os.walk(self.prefix) for f in files}
+        self.assertEqual(installed, expected)
+        self.assertTrue(os.access(os.path.join(self.bindir, "talvo"), os.X_OK))
+        self.assertTrue(filecmp.cmp(os.path.join(self.datadir, "talvo", "talvo.dat"),
+                                    environment("TALVO_LEVEL_FILE"), shallow=False))
+
+    def test_desktop_entry_is_valid_and_starts_the_installed_game_beside_its_levels(self):
+        result = subprocess.run(["desktop-file-validate", self.desktop_file],
+                                capture_output=True, text=True, timeout=30)
+        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
+        entry = self.desktop_entry()
+        self.assertEqual(shlex.split(entry["Exec"]), [os.path.join(self.bindir, "talvo")])
+        self.assertEqual(entry["Path"], os.path.join(self.datadir, "talvo"))
+        self.assertTrue(os.path.isfile(os.path.join(entry["Path"], "talvo.dat")))
+        self.assertEqual(entry["Icon"], self.app_id)
+        self.assertEqual(entry["Name"], "Talvo")
+        self.assertIn("Game", entry["Categories"].split(";"))
+
+    def test_metainfo_is_valid_and_names_the_entry_and_the_screenshots(self):
+        result = subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic",
+                                 self.metainfo_file], capture_output=True, text=True, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        root = ElementTree.parse(self.metainfo_file).getroot()
+        self.assertEqual(root.findtext("id"), self.app_id)
+        self.assertEqual(root.findtext("launchable"), self.app_id + ".desktop")
+        self.assertEqual([c.text for c in root.iter("control")], ["keyboard", "pointing"])
+        self.assertIsNotNone(root.find("content_rating[@type='oars-1.1']"))
+        images = [i.text for i in root.iter("image")]
+        self.assertEqual(len(images), 2)
+        for url in images:
+            # Each one the metainfo shows is a screenshot kept in the repository.
+            shot = read_png(os.path.join(environment("TALVO_SCREENSHOTS"), url.rsplit("/", 1)[1]))
+            self.assertEqual((shot.width, shot.height), WINDOW_SIZE, url)
+
+    def test_icons_are_the_game_icon_scaled_up_pixel_for_pixel(self):
+        icon = read_png(environment("TALVO_ICON"))
+        self.assertEqual((icon.width, icon.height), (16, 16))
+        for size in ICON_SIZES:
+            picture = read_png(self.icon_file(size))
+            self.assertEqual((picture.width, picture.height), (size, size))
+            factor = size // 16
+            wrong = [(x, y) for y in range(size) for x in range(size)
+                     if not same_pixel(picture.pixel(x, y), icon.pixel(x // factor, y // factor))]
+            self.assertEqual(wrong[:5], [], "%dx%d icon differs from the game icon" % (size, size))
+
+    def test_started_as_the_menu_starts_it_the_game_finds_its_levels(self):
+        entry = self.desktop_entry()
+        form1 = os.path.join(environment("TALVO_UI_DIR"), "unit1.ui")
+        with XServer() as x:
+            game = Game(x, shlex.split(entry["Exec"])[0], entry["Path"])
+            with game:
+                briefing = x.wait_for_window(designed(form1))
+                # The class by which an X11 desktop matches the window to its entry.
+                self.assertIn('"%s"' % entry["StartupWMClass"], x.property(briefing, "WM_CLASS"))
+                x.click(briefing, *centre(designed(form1, "buttCONTINUE")))
+                flight = x.wait_for_window(FLIGHT_TITLE)
+                # With the level loaded the playfield gets its black border, where a missing
+                # level file would leave it white behind the missing-file box.
+                border = (PLAYFIELD_LEFT, PLAYFIELD_TOP + BAND_TOP + 200)
+                poll("the level's border", 10,
+                     lambda: True if x.window_shot(flight).rgb(*border) == (0, 0, 0) else None)
+                self.assertEqual(x.windows_titled("Talvo"), [])
+                x.close_window(flight)
+                status = game.wait_for_exit()
+                self.assertEqual(status, 0, game.output())
+
+
+if __name__ == "__main__":
+    unittest.main()
