@@ -14,8 +14,13 @@ endif
 
 PLAY_DIR := $(BUILD_ROOT)/play
 TEST_DIR := $(BUILD_ROOT)/test
+FUZZ_DIR := $(BUILD_ROOT)/fuzz
+FUZZ_COVERAGE_DIR := $(BUILD_ROOT)/fuzz-coverage
+# Seconds per fuzz target: a short run in `make test`, a long one in `make fuzz`.
+FUZZ_TIME ?= 30
+FUZZ_LONG_TIME ?= 1800
 
-.PHONY: all setup play test build-play build-test bench clean
+.PHONY: all setup play test build-play build-test build-fuzz fuzz fuzz-coverage bench clean
 
 all: build-play
 
@@ -36,11 +41,31 @@ build-test: setup
 	  -DTALVO_SANITIZE=ON -DTALVO_WERROR=$(WERROR)
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
-test: build-test
+test: build-test build-fuzz
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
+	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_TIME)
+
+# The fuzz targets: clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
+build-fuzz: setup
+	cmake -S . -B $(FUZZ_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTALVO_GUI=OFF -DTALVO_FUZZ=ON -DTALVO_WERROR=$(WERROR)
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+# A long run that keeps what it finds in $(FUZZ_DIR)/work, then the coverage of model/ it reached.
+fuzz: build-fuzz
+	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_LONG_TIME) $(FUZZ_DIR)/work
+	$(MAKE) fuzz-coverage FUZZ_CORPUS=$(FUZZ_DIR)/work
+
+fuzz-coverage: setup
+	cmake -S . -B $(FUZZ_COVERAGE_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTALVO_GUI=OFF -DTALVO_FUZZ=ON -DTALVO_FUZZ_COVERAGE=ON
+	cmake --build $(FUZZ_COVERAGE_DIR) -j $(JOBS)
+	tests/fuzz/coverage.sh $(FUZZ_COVERAGE_DIR) $(FUZZ_CORPUS)
 
 bench: setup
 	cmake -S . -B $(BUILD_ROOT)/bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release

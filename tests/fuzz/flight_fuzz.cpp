@@ -1,0 +1,300 @@
+// Whole flights from arbitrary bytes: a map, a seed, a campaign record and a script of key presses
+// and waits, flown through the model for thousands of ticks, one level after another. After every
+// key and every tick the rules' invariants must hold; a broken one aborts with the state.
+//
+// Input layout (missing bytes read as 0):
+//   437 bytes   the map, column by column
+//   8 bytes     the bots' seed
+//   10 bytes    the level (modulo 10), and the upgrade taken after each level won before it
+//   the rest    the script: one byte per step, key = byte & 7 (Left, Up, Right, Down, Escape,
+//               a letter, none, none), then byte >> 3 ticks (0..31). When the script runs out the
+//               flight goes on without keys. Between flights one byte picks the upgrade.
+#include "model/bots.h"
+#include "model/campaign.h"
+#include "model/collision.h"
+#include "model/flight.h"
+#include "model/levelparams.h"
+#include "model/replay.h"
+#include "model/thrust.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace talvo {
+namespace {
+
+constexpr int32_t kMaxTicks = 4000;
+constexpr int32_t kMaxFlights = 40;
+// Outside the grid the vessel is stopped and in contact, so every live bot (16 at least) drains
+// 2 points a tick: a full shield of 600 is gone within 19 ticks.
+constexpr int32_t kMaxTicksOutside = 19;
+constexpr int32_t kKeys[8] = {kVkLeft, kVkUp, kVkRight, kVkDown, kVkEscape, 'A', 0, 0};
+
+class Bytes
+{
+public:
+    Bytes(const uint8_t *data, size_t size) : m_data(data), m_size(size) {}
+    bool empty() const { return m_pos >= m_size; }
+    uint8_t next() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+    uint64_t next64()
+    {
+        uint64_t value = 0;
+        for (int i = 0; i < 8; ++i)
+            value = value << 8 | next();
+        return value;
+    }
+
+private:
+    const uint8_t *m_data;
+    size_t m_size;
+    size_t m_pos = 0;
+};
+
+bool insideGrid(int32_t x, int32_t y)
+{
+    // The tile lookup's domain: columns 0..22 and rows 0..18 with truncating division.
+    return x > -kTileSize && x < kFieldWidth && y > -kTileSize && y < kFieldHeight;
+}
+
+// Continue on the briefing screen: the upgrade the byte picks among those offered, else the
+// preselected one.
+Upgrade chooseUpgrade(const CampaignRecord &record, uint8_t byte)
+{
+    const UpgradeOptions options = upgradeOptions(record);
+    switch (byte % 4) {
+    case 1:
+        if (options.sensorEnabled)
+            return Upgrade::Sensor;
+        break;
+    case 2:
+        if (options.fuelEnabled)
+            return Upgrade::Fuel;
+        break;
+    case 3:
+        if (options.shieldEnabled)
+            return Upgrade::Shield;
+        break;
+    default:
+        break;
+    }
+    return options.checked;
+}
+
+int32_t upgradesTaken(const CampaignRecord &record)
+{
+    return record.sensorGrade - kSensorGradeStart + kSupplyGradeStart - record.fuelGrade +
+           kSupplyGradeStart - record.shieldGrade;
+}
+
+class Flight
+{
+public:
+    Flight(const TileMap &map, uint64_t seed) : m_map(std::make_unique<TileMap>(map)), m_seed(seed)
+    {}
+
+    void start(const CampaignRecord &record)
+    {
+        m_record = record;
+        ++m_flights;
+        startLevel(m_game, m_record, *m_map, m_seed++);
+        m_ticksOutside = 0;
+        m_outcome = Outcome::None;
+        checkState();
+    }
+
+    void press(int32_t key)
+    {
+        const Game before = m_game;
+        const ThrustFlags flags = prTHRUST(key, m_game.iDX, m_game.iDY, m_game.iFUEL,
+                                           m_game.iFUELCOST, m_game.iFUELGRADE);
+        check(flags.handled == (before.iFUEL > 0), "a key is handled exactly while fuel is left");
+        check(flags.quit == (flags.handled && key == kVkEscape), "only Escape with fuel quits");
+        if (!flags.handled)
+            check(m_game == before, "a key with an empty tank changes nothing");
+        const int32_t spent = before.iFUEL - m_game.iFUEL;
+        check(spent == 0 || spent == m_game.iFUELCOST, "a key costs one push or nothing");
+        const int32_t changed =
+            std::abs(m_game.iDX - before.iDX) + std::abs(m_game.iDY - before.iDY);
+        check(changed <= 1 || (m_game.iFUEL == 0 && m_game.iDX == 1 && m_game.iDY == 0),
+              "a key changes one speed by one, or the drift rule fires on the last unit");
+        checkState();
+    }
+
+    // Runs up to `ticks` ticks; false once the flight has ended.
+    bool fly(int32_t ticks)
+    {
+        for (int32_t i = 0; i < ticks && m_outcome == Outcome::None && m_ticks < kMaxTicks; ++i)
+            tick();
+        return m_outcome == Outcome::None && m_ticks < kMaxTicks;
+    }
+
+    // The campaign's side of the outcome, then Continue with the upgrade `choice` picks.
+    void nextFlight(uint8_t choice)
+    {
+        concludeFlight(m_game, m_record, m_outcome);
+        const ContinueResult result = campaignContinue(m_record, chooseUpgrade(m_record, choice));
+        check(result == ContinueResult::StartFlight, "Continue starts a flight");
+        check(m_record.level >= 0 && m_record.level <= kLastLevel, "level within 0..9");
+        check(m_record.sensorGrade >= kSensorGradeStart &&
+                  m_record.sensorGrade <= kSensorGradeLimit,
+              "sensor grade within 0..3");
+        check(m_record.fuelGrade >= kSupplyGradeLimit && m_record.fuelGrade <= kSupplyGradeStart &&
+                  m_record.shieldGrade >= kSupplyGradeLimit &&
+                  m_record.shieldGrade <= kSupplyGradeStart,
+              "fuel and shield grades within 3..6");
+        check(upgradesTaken(m_record) == std::min(m_record.level, kLastLevel),
+              "one upgrade for every level won");
+        start(m_record);
+    }
+
+    Outcome outcome() const { return m_outcome; }
+    int32_t ticks() const { return m_ticks; }
+    bool done() const
+    {
+        return m_ticks >= kMaxTicks || (m_flights >= kMaxFlights && m_outcome != Outcome::None);
+    }
+
+private:
+    void tick()
+    {
+        const Snapshot before{m_game.iX,    m_game.iY,      m_game.iDX,  m_game.iDY,
+                              m_game.iFUEL, m_game.iSHIELD, m_game.aBOTS};
+        const TickResult result = flightTick(m_game, m_record);
+        ++m_ticks;
+
+        // The tile under the vessel, looked up in a map allocated on its own: a read outside the
+        // 437 cells lands in AddressSanitizer's red zone.
+        const int32_t classified = classifyPosition(*m_map, m_game.iX, m_game.iY);
+        check(m_game.iX == before.iX + before.iDX && m_game.iY == before.iY + before.iDY,
+              "the vessel moves by its speed");
+        if (result.status != fsGOAL && result.status != fsLOST)
+            check(result.status == classified, "the status is the tile's classification");
+        if (!insideGrid(m_game.iX, m_game.iY)) {
+            check(classified == fsCONTACT, "no tile outside the grid counts as an obstacle");
+            check(m_game.iDX == 0 && m_game.iDY == 0, "the vessel stops outside the grid");
+            check(++m_ticksOutside <= kMaxTicksOutside, "the vessel survives outside the grid");
+        } else {
+            m_ticksOutside = 0;
+        }
+
+        check(m_game.iSHIELD <= before.iSHIELD, "the shield never grows in a flight");
+        check(m_game.iFUEL == before.iFUEL, "a tick spends no fuel");
+        check(m_game.aMAP == *m_map, "a tick leaves the map alone");
+        for (int32_t k = 0; k <= lastLiveBot(m_game); ++k) {
+            const TBot &was = before.aBOTS[size_t(k)];
+            const TBot &bot = m_game.aBOTS[size_t(k)];
+            check(bot.X == was.X + was.DX && bot.Y == was.Y + was.DY,
+                  "a bot moves one pixel along each axis");
+        }
+
+        const bool goal = result.status == fsGOAL;
+        const Outcome expected = result.status == fsLOST      ? Outcome::Lost
+                                 : goal && m_game.iLEVEL < 9  ? Outcome::Won
+                                 : goal && m_game.iLEVEL == 9 ? Outcome::Completed
+                                                              : Outcome::None;
+        check(result.outcome == expected, "the outcome follows the status");
+        check((result.outcome == Outcome::Lost) == (m_game.iSHIELD == 0),
+              "the level is lost exactly when the shield is gone");
+        if (result.outcome == Outcome::Lost) {
+            check(m_game.frame == VesselFrame::Destroyed && m_game.iDX == 0 && m_game.iDY == 0,
+                  "a lost vessel is destroyed and stopped");
+            check(m_record.hitMarker, "a lost level sets the hit marker");
+        }
+        if (goal)
+            check(m_game.iDX == 0 && m_game.iDY == 0, "the goal stops the vessel");
+        m_outcome = result.outcome;
+        checkState();
+    }
+
+    void checkState()
+    {
+        const int32_t limit = turboOn(m_game.iFUELGRADE) ? 2 : 1;
+        check(m_game.iSHIELD >= 0 && m_game.iSHIELD <= kGaugeMax, "shield within 0..600");
+        check(m_game.iFUEL >= 0 && m_game.iFUEL <= kGaugeMax, "fuel within 0..600");
+        check(std::abs(m_game.iDX) <= limit && std::abs(m_game.iDY) <= limit,
+              "speeds within the turbo's limit");
+        check(m_game.iLASTBOT >= 0 && m_game.iLASTBOT < kBotSlots, "live bots within the slots");
+        for (int32_t k = 0; k <= lastLiveBot(m_game); ++k) {
+            const TBot &bot = m_game.aBOTS[size_t(k)];
+            check(std::abs(bot.DX) == 1 && std::abs(bot.DY) == 1, "bot speeds of one pixel");
+            // Inside, bots turn at 0 and 598, 20 and 494; one the placement pushed beyond an edge
+            // (up to 687 or 588) stays next to where it was put.
+            check(bot.X >= 0 && bot.X <= 688 && bot.Y >= 20 && bot.Y <= 589,
+                  "bots stay in the playfield or next to where they were put");
+            check(m_game.sensing[size_t(k)] <= scHIDDEN, "a sensing class");
+        }
+    }
+
+    void check(bool ok, const char *what) const
+    {
+        if (ok)
+            return;
+        std::fprintf(stderr,
+                     "broken invariant after %d ticks: %s\n  level %d, vessel (%d, %d) speed "
+                     "(%d, %d), fuel %d, shield %d, bots %d\n",
+                     m_ticks, what, m_game.iLEVEL, m_game.iX, m_game.iY, m_game.iDX, m_game.iDY,
+                     m_game.iFUEL, m_game.iSHIELD, m_game.iLASTBOT + 1);
+        std::abort();
+    }
+
+    // What a tick is compared with; a copy of the whole game would cost more than the tick.
+    struct Snapshot
+    {
+        int32_t iX, iY, iDX, iDY, iFUEL, iSHIELD;
+        std::array<TBot, kBotSlots> aBOTS;
+    };
+
+    std::unique_ptr<TileMap> m_map;
+    uint64_t m_seed;
+    Game m_game;
+    CampaignRecord m_record;
+    Outcome m_outcome = Outcome::None;
+    int32_t m_ticks = 0;
+    int32_t m_flights = 0;
+    int32_t m_ticksOutside = 0;
+};
+
+} // namespace
+} // namespace talvo
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    using namespace talvo;
+    Bytes bytes(data, size);
+    TileMap map;
+    for (uint8_t &code : map)
+        code = bytes.next();
+    Flight flight(map, bytes.next64());
+
+    // A record the campaign can reach: one upgrade for every level won before this one.
+    CampaignRecord record;
+    const int32_t level = bytes.next() % kLevelCount;
+    campaignContinue(record, Upgrade::None);
+    for (int32_t won = 0; won < kLastLevel; ++won) {
+        const uint8_t choice = bytes.next();
+        if (won < level)
+            campaignContinue(record, chooseUpgrade(record, choice));
+    }
+    record.level = level;
+    flight.start(record);
+
+    while (!flight.done()) {
+        if (flight.outcome() != Outcome::None) {
+            flight.nextFlight(bytes.next());
+            continue;
+        }
+        if (bytes.empty()) {
+            flight.fly(kMaxTicks);
+            continue;
+        }
+        const uint8_t step = bytes.next();
+        if (const int32_t key = kKeys[step & 7])
+            flight.press(key);
+        flight.fly(step >> 3);
+    }
+    return 0;
+}

@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Writes the fuzzers' seed corpus from a build's level file and level tool.
+
+usage: tests/fuzz/seed_corpus.py BUILD_DIR
+
+The level reader starts from the real level file cut at record boundaries; the flights start from
+each level's shortest route (talvo-levels solve), flown to the goal, and from a few flights that
+leave the route and push into a wall. The corpus is kept in the repository; run this again only
+when the levels change.
+"""
+import pathlib
+import re
+import subprocess
+import sys
+
+HERE = pathlib.Path(__file__).resolve().parent
+RECORD = 437
+KEY_INDEX = {37: 0, 38: 1, 39: 2, 40: 3}  # the fuzzer's key table: Left, Up, Right, Down
+NO_KEY = 6
+MAX_WAIT = 31
+
+
+def script(presses, stop_at=None, then_push=None):
+    """Key presses at their ticks as the fuzzer's steps: a key, then up to 31 ticks."""
+    out = bytearray()
+    tick = 0
+
+    def wait_until(target):
+        nonlocal tick
+        while tick < target:
+            step = min(MAX_WAIT, target - tick)
+            out.append(NO_KEY | step << 3)
+            tick += step
+
+    for when, key in presses:
+        if stop_at is not None and when >= stop_at:
+            break
+        wait_until(when)
+        out.append(KEY_INDEX[key])
+    if then_push is not None:
+        wait_until(stop_at)
+        for _ in range(8):  # push and keep pushing: refused pushes cost nothing
+            out.append(KEY_INDEX[then_push] | 4 << 3)
+    return bytes(out)
+
+
+def route(tool, level_file, level):
+    text = subprocess.run([tool, "solve", str(level), "--file", level_file], check=True,
+                          capture_output=True, text=True).stdout
+    return [(int(t), int(k)) for t, k in re.findall(r"KeyPress\{(\d+), (\d+)\}", text)]
+
+
+def flight_seed(levels, level, body):
+    seed = (level + 1).to_bytes(8, "big")
+    upgrades = bytes(9)  # the preselected upgrade after every level won before this one
+    return levels[level] + seed + bytes([level]) + upgrades + body
+
+
+def main():
+    build = pathlib.Path(sys.argv[1])
+    level_file = build / "talvo.dat"
+    tool = build / "tools" / "levels" / "talvo-levels"
+    data = level_file.read_bytes()
+    levels = [data[i * RECORD:(i + 1) * RECORD] for i in range(10)]
+
+    reader = HERE / "corpus" / "levelfile"
+    reader.mkdir(parents=True, exist_ok=True)
+    for name, content in {
+        "empty": b"",
+        "level0-short": data[:RECORD - 1],
+        "level0": data[:RECORD],
+        "level1-short": data[:2 * RECORD - 1],
+        "all-levels-short": data[:-1],
+        "all-levels": data,
+        "all-levels-long": data + b"\x17",
+    }.items():
+        (reader / name).write_bytes(content)
+
+    flights = HERE / "corpus" / "flight"
+    flights.mkdir(parents=True, exist_ok=True)
+    for level in range(10):
+        presses = route(str(tool), str(level_file), level)
+        (flights / f"level{level}-route").write_bytes(
+            flight_seed(levels, level, script(presses)))
+        if level in (0, 4, 9):
+            halfway = presses[len(presses) // 2][0]
+            (flights / f"level{level}-crash").write_bytes(
+                flight_seed(levels, level, script(presses, halfway, 38)))
+
+
+if __name__ == "__main__":
+    main()
