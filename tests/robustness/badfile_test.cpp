@@ -1,0 +1,398 @@
+// Level files of every length, a directory in the file's place, a file the user may not read and
+// random bytes: the reader, the level tool and the screens each say what is wrong in their own
+// way, and nothing crashes.
+#include "levelset.h"
+#include "model/levelfile.h"
+#include "model/random.h"
+#include "support/tempdir.h"
+#include "ui/harness.h"
+
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace talvo::test {
+namespace {
+
+constexpr size_t kLongest = size_t(kLevelFileSize) + 1; // 4371
+constexpr uid_t kNobody = 65534;
+
+std::vector<unsigned char> realLevelFile()
+{
+    std::ifstream in(TALVO_LEVEL_FILE, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The file's bytes cut or stretched to `size`: the real levels, then one more byte.
+std::vector<unsigned char> levelFileOf(size_t size)
+{
+    std::vector<unsigned char> bytes = realLevelFile();
+    bytes.resize(size, 15);
+    return bytes;
+}
+
+// Every record boundary, one byte either side of it, and the ends.
+std::vector<size_t> boundaryLengths()
+{
+    std::vector<size_t> lengths = {0, 1};
+    for (size_t k = 1; k <= size_t(kLevelCount); ++k)
+        for (const size_t n : {k * kMapCells - 1, k * kMapCells, k * kMapCells + 1})
+            lengths.push_back(n);
+    return lengths;
+}
+
+std::vector<unsigned char> randomBytes(uint64_t seed, size_t size)
+{
+    Random random(seed);
+    std::vector<unsigned char> bytes(size);
+    for (unsigned char &b : bytes)
+        b = static_cast<unsigned char>(random.next());
+    return bytes;
+}
+
+TileMap sentinelMap()
+{
+    TileMap map;
+    for (size_t i = 0; i < map.size(); ++i)
+        map[i] = uint8_t(i * 37 + 11);
+    return map;
+}
+
+TEST(EveryLength, TheReaderLoadsWholeRecordsAndStopsAtTheEndOfShortOnes)
+{
+    TempDir dir;
+    const std::vector<unsigned char> full = randomBytes(1, kLongest);
+    for (size_t size = 0; size <= kLongest; ++size) {
+        const auto path = dir.write("talvo.dat", {full.begin(), full.begin() + long(size)});
+        for (int32_t level = 0; level < kLevelCount; ++level) {
+            TileMap map = sentinelMap();
+            const LevelReadResult read = readLevel(path.c_str(), level, map);
+            const size_t start = size_t(level) * kMapCells;
+            const size_t present = size > start ? std::min(size - start, size_t(kMapCells)) : 0;
+            // The bytes that are there land in their cells; the cells after them keep theirs.
+            TileMap expected = sentinelMap();
+            std::copy_n(full.begin() + long(start), present, expected.begin());
+            ASSERT_EQ(map, expected) << size << " bytes, level " << level;
+            if (present == size_t(kMapCells)) {
+                ASSERT_EQ(read.kind, LevelReadResult::Kind::Loaded) << size << ", " << level;
+            } else {
+                ASSERT_EQ(read.kind, LevelReadResult::Kind::IoError) << size << ", " << level;
+                ASSERT_EQ(read.message, "Read beyond end of file") << size << ", " << level;
+            }
+        }
+    }
+}
+
+TEST(EveryLength, TheToolTakesOnlyWholeRecords)
+{
+    TempDir dir;
+    const std::vector<unsigned char> full = levelFileOf(kLongest);
+    for (size_t size = 0; size <= kLongest; ++size) {
+        const auto path = dir.write("talvo.dat", {full.begin(), full.begin() + long(size)});
+        const levels::LevelSet set = levels::loadLevelSet(path.string());
+        if (size > 0 && size % kMapCells == 0) {
+            ASSERT_EQ(set.error, "") << size;
+            ASSERT_EQ(set.levels.size(), size / kMapCells) << size;
+        } else {
+            ASSERT_TRUE(set.levels.empty()) << size;
+            ASSERT_EQ(set.error, path.string() + ": " + std::to_string(size) +
+                                     " bytes is not a whole number of 437-byte level records")
+                << size;
+        }
+    }
+}
+
+struct ToolRun
+{
+    bool exited = false; // false: killed by a signal
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs talvo-levels in `dir`, as the user nobody when asked (for a file only root could read).
+ToolRun runTool(const TempDir &dir, std::vector<std::string> arguments, bool asNobody = false)
+{
+    const std::string out = dir.file("tool.out").string();
+    const std::string err = dir.file("tool.err").string();
+    arguments.insert(arguments.begin(), TALVO_LEVELS_TOOL);
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 ||
+            ::chdir(dir.path().c_str()) != 0)
+            ::_exit(126);
+        if (asNobody && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(125);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ToolRun run;
+    int raw = 0;
+    if (child < 0 || ::waitpid(child, &raw, 0) != child)
+        return run;
+    run.exited = WIFEXITED(raw);
+    run.status = run.exited ? WEXITSTATUS(raw) : -WTERMSIG(raw);
+    run.out = readFile(out);
+    run.err = readFile(err);
+    return run;
+}
+
+// What every run of the tool on a bad file must look like: a clean exit, and an error that names
+// the file when it failed.
+void expectCleanRun(const ToolRun &run, const std::string &what)
+{
+    EXPECT_TRUE(run.exited) << what << ": killed by signal " << -run.status << "\n" << run.err;
+    EXPECT_TRUE(run.status == 0 || run.status == 1 || run.status == 2)
+        << what << ": status " << run.status << "\n"
+        << run.err;
+    if (run.status != 0) {
+        EXPECT_NE(run.err.find("talvo.dat"), std::string::npos) << what << ":\n" << run.err;
+    }
+}
+
+TEST(LevelTool, EveryRecordBoundaryGivesAClearErrorOrAResult)
+{
+    TempDir dir;
+    for (const size_t size : boundaryLengths()) {
+        dir.write("talvo.dat", levelFileOf(size));
+        const bool whole = size > 0 && size % kMapCells == 0;
+        const std::string what = std::to_string(size) + " bytes";
+
+        const ToolRun solve = runTool(dir, {"solve", "0", "--file", "talvo.dat"});
+        expectCleanRun(solve, what + ", solve");
+        EXPECT_EQ(solve.status, whole ? 0 : 1) << what;
+        const ToolRun render = runTool(dir, {"render", "0", "level.png", "--file", "talvo.dat"});
+        expectCleanRun(render, what + ", render");
+        EXPECT_EQ(render.status, whole ? 0 : 1) << what;
+        const ToolRun decompile = runTool(dir, {"decompile", "talvo.dat", "src"});
+        expectCleanRun(decompile, what + ", decompile");
+        EXPECT_EQ(decompile.status, whole ? 0 : 1) << what;
+        // A whole file of ten levels is what the game needs; check proves it elsewhere at length.
+        if (size != size_t(kLevelFileSize)) {
+            const ToolRun check = runTool(dir, {"check", "--file", "talvo.dat"});
+            expectCleanRun(check, what + ", check");
+            EXPECT_EQ(check.status, 1) << what;
+        }
+    }
+}
+
+TEST(LevelTool, RandomBytesAreCheckedNotTrusted)
+{
+    TempDir dir;
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        // Whole files of noise, and noise around complete pads so the search has work to do.
+        std::vector<unsigned char> bytes = randomBytes(seed, size_t(kLevelFileSize));
+        if (seed % 2 == 0) {
+            for (size_t level = 0; level < size_t(kLevelCount); ++level) {
+                const size_t at = level * kMapCells;
+                const std::pair<int, uint8_t> pads[] = {
+                    {mapIndex(4, 8), 16},  {mapIndex(5, 8), 17},  {mapIndex(4, 9), 20},
+                    {mapIndex(5, 9), 21},  {mapIndex(17, 8), 18}, {mapIndex(18, 8), 19},
+                    {mapIndex(17, 9), 22}, {mapIndex(18, 9), 23}};
+                for (const auto &[index, code] : pads)
+                    bytes[at + size_t(index)] = code;
+                for (size_t i = 0; i < size_t(kMapCells); i += 3)
+                    bytes[at + i] = bytes[at + i] % 2 ? kTileFloor : bytes[at + i];
+            }
+        }
+        dir.write("talvo.dat", bytes);
+        const std::string what = "seed " + std::to_string(seed);
+        const ToolRun check = runTool(dir, {"check", "--file", "talvo.dat"});
+        expectCleanRun(check, what + ", check");
+        EXPECT_EQ(check.status, 1) << what << "\n" << check.out;
+        const ToolRun solve = runTool(dir, {"solve", "0", "--file", "talvo.dat"});
+        expectCleanRun(solve, what + ", solve");
+        const ToolRun render =
+            runTool(dir, {"render", "0", "level.png", "--route", "--file", "talvo.dat"});
+        expectCleanRun(render, what + ", render");
+    }
+}
+
+TEST(LevelTool, ADirectoryOrAnUnreadableFileIsNamed)
+{
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);
+    std::filesystem::create_directory(dir.file("talvo.dat"));
+    for (const std::vector<std::string> &arguments :
+         {std::vector<std::string>{"check", "--file", "talvo.dat"},
+          std::vector<std::string>{"solve", "0", "--file", "talvo.dat"},
+          std::vector<std::string>{"decompile", "talvo.dat", "src"}}) {
+        const ToolRun run = runTool(dir, arguments);
+        expectCleanRun(run, arguments[0] + " on a directory");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("talvo.dat: a directory, not a level file"), std::string::npos)
+            << run.err;
+    }
+
+    std::filesystem::remove(dir.file("talvo.dat"));
+    dir.write("talvo.dat", levelFileOf(size_t(kLevelFileSize)));
+    ASSERT_EQ(::chmod(dir.file("talvo.dat").c_str(), 0), 0);
+    // Root reads whatever the mode says, so the tool runs as nobody then.
+    const ToolRun run = runTool(dir, {"solve", "0", "--file", "talvo.dat"}, ::geteuid() == 0);
+    ASSERT_NE(run.status, 125) << "could not become nobody";
+    expectCleanRun(run, "solve on an unreadable file");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("talvo.dat: cannot read it: File access denied"), std::string::npos)
+        << run.err;
+}
+
+// The screens, with the campaign set to fly a given level next.
+class BadLevelFile : public Screens
+{
+protected:
+    void continueAt(int32_t level)
+    {
+        CampaignRecord &record = form1->record();
+        record = CampaignRecord{};
+        record.level = level; // a lost flight: no upgrade due
+        form1->storeRecord();
+        startFlight(u1().buttCONTINUE);
+    }
+
+    // The level start's verdict: the flight or the error box, and the briefing back.
+    void expectLevelStart(size_t boxesBefore, bool loads, const std::string &what)
+    {
+        if (loads) {
+            EXPECT_EQ(dialogs.calls.size(), boxesBefore) << what;
+            EXPECT_TRUE(form2->isVisible()) << what;
+            EXPECT_EQ(form2->levelReady(), 1) << what;
+            form2->hide();
+            form1->show();
+            return;
+        }
+        ASSERT_EQ(dialogs.calls.size(), boxesBefore + 1) << what;
+        EXPECT_EQ(dialogs.calls.back().kind, Box::IoError) << what;
+        EXPECT_EQ(dialogs.calls.back().text, QStringLiteral("Read beyond end of file")) << what;
+        EXPECT_FALSE(form2->isVisible()) << what;
+        EXPECT_TRUE(form1->isVisible()) << what;
+        EXPECT_FALSE(application.isTerminating()) << what;
+    }
+};
+
+TEST_F(BadLevelFile, EveryRecordBoundaryThroughTheScreens)
+{
+    for (const size_t size : boundaryLengths()) {
+        dir.write(kLevelFileName, levelFileOf(size));
+        for (int32_t level = 0; level < kLevelCount; ++level) {
+            const size_t boxes = dialogs.calls.size();
+            continueAt(level);
+            expectLevelStart(boxes, size >= size_t(level + 1) * kMapCells,
+                             std::to_string(size) + " bytes, level " + std::to_string(level));
+        }
+    }
+}
+
+TEST_F(BadLevelFile, RandomBytesAreFlownOrRefused)
+{
+    Random keys(3);
+    const Qt::Key pushes[] = {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_A};
+    for (uint64_t seed = 1; seed <= 4; ++seed) {
+        const size_t size = seed == 4 ? size_t(kLevelFileSize) : size_t(keys.bounded(4372));
+        dir.write(kLevelFileName, randomBytes(seed, size));
+        for (int32_t level = 0; level < kLevelCount; ++level) {
+            const std::string what =
+                std::to_string(size) + " random bytes, level " + std::to_string(level);
+            const size_t boxes = dialogs.calls.size();
+            continueAt(level);
+            const bool loads = size >= size_t(level + 1) * kMapCells;
+            if (!loads) {
+                expectLevelStart(boxes, false, what);
+                continue;
+            }
+            // Whatever the map holds, the flight runs: pushes, ticks and paints, to its end or
+            // for a while.
+            for (int t = 0; t < 300 && form2->isVisible(); ++t) {
+                if (keys.bounded(8) == 0)
+                    press(pushes[keys.bounded(5)]);
+                ASSERT_TRUE(form2->timer1().fire()) << what;
+                QCoreApplication::processEvents();
+                ASSERT_EQ(u2().ggSHIELD->progress(), form2->game().iSHIELD) << what;
+            }
+            if (form2->isVisible()) {
+                form2->hide();
+                form1->show();
+            }
+        }
+    }
+}
+
+TEST_F(BadLevelFile, ADirectoryInThePlaceOfTheFileIsMissing)
+{
+    std::filesystem::remove(levelFile);
+    std::filesystem::create_directory(levelFile);
+    startFlight(u1().buttCONTINUE);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].kind, Box::Message);
+    EXPECT_EQ(dialogs.calls[0].text,
+              QStringLiteral("The Talvo.dat is missing, Talvo will terminate!"));
+    EXPECT_TRUE(application.isTerminating());
+}
+
+// Root reads any file, so as root this test runs itself again as nobody, which the file's mode
+// keeps out; the copy that runs as nobody is the one that flies.
+constexpr char kUnreadableEnv[] = "TALVO_UNREADABLE_LEVEL_FILE";
+
+TEST_F(BadLevelFile, AnUnreadableFileIsAnErrorBox)
+{
+    const QByteArray given = qgetenv(kUnreadableEnv);
+    if (given.isEmpty()) {
+        ::chmod(dir.path().c_str(), 0755);
+        ASSERT_EQ(::chmod(levelFile.c_str(), 0), 0);
+        if (::geteuid() == 0) {
+            // Everything the child needs is made before the fork; after it, only system calls.
+            std::vector<std::string> environment;
+            for (char **entry = environ; *entry; ++entry)
+                environment.emplace_back(*entry);
+            environment.push_back(std::string(kUnreadableEnv) + "=" + levelFile.string());
+            std::vector<char *> envp;
+            for (std::string &entry : environment)
+                envp.push_back(entry.data());
+            envp.push_back(nullptr);
+            const char *argv[] = {"/proc/self/exe",
+                                  "--gtest_filter=BadLevelFile.AnUnreadableFileIsAnErrorBox",
+                                  nullptr};
+            const pid_t child = ::fork();
+            if (child == 0) {
+                if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                    ::_exit(125);
+                ::execve(argv[0], const_cast<char **>(argv), envp.data());
+                ::_exit(127);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+            ASSERT_NE(WEXITSTATUS(status), 125) << "could not become nobody";
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "the flight as nobody failed; its output is above";
+            return;
+        }
+    } else {
+        form2->setLevelFile(QString::fromLocal8Bit(given));
+    }
+    startFlight(u1().buttCONTINUE);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].kind, Box::IoError);
+    EXPECT_EQ(dialogs.calls[0].text, QStringLiteral("File access denied"));
+    EXPECT_TRUE(form1->isVisible());
+    EXPECT_FALSE(application.isTerminating());
+}
+
+} // namespace
+} // namespace talvo::test
