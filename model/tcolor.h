@@ -4,7 +4,7 @@
 
 namespace talvo {
 
-// A colour as the original controls store it: $00BBGGRR, blue in the high byte.
+// A colour as the forms and gauges store it: $00BBGGRR, blue in the high byte.
 using TColor = uint32_t;
 
 inline constexpr TColor clBlack = 0x000000;

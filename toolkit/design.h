@@ -17,7 +17,7 @@ inline constexpr char kDesignFontFamily[] = "Liberation Sans";
 void setControlColor(QWidget *widget, TColor color);
 TColor controlColor(const QWidget *widget);
 
-// Applies the designed properties a form description gives in the original's terms, as dynamic
+// Applies the designed properties a form description gives in the forms' own terms, as dynamic
 // properties: "tColor", "tBrushColor", "tForeColor", "tBackColor" (colour names or numbers) and
 // "fontHeight" (the designed Font.Height). Walks the widget and all its children.
 void applyDesign(QWidget *root);
