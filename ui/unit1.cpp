@@ -1,35 +1,31 @@
 #include "unit1.h"
 
 #include "render/scene.h"
+#include "statussquares.h"
 #include "toolkit/application.h"
 #include "toolkit/colors.h"
 #include "toolkit/design.h"
 #include "toolkit/dialogs.h"
-#include "toolkit/shape.h"
-#include "toolkit/window.h"
 #include "ui_unit1.h"
 #include "unit2.h"
 
-#include <QCloseEvent>
 #include <QIcon>
 #include <QPixmap>
 
 namespace talvo {
 
 TForm1::TForm1(Application &application, Dialogs &dialogs, QWidget *parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::TForm1>()), m_application(application),
+    : Form(parent), m_ui(std::make_unique<Ui::TForm1>()), m_application(application),
       m_dialogs(dialogs)
 {
     m_ui->setupUi(this);
-    applyDesign(this);
-    makeFixedWindow(this);
+    finishDesign();
     setWindowIcon(QIcon(QPixmap::fromImage(gameIcon())));
 
     connect(m_ui->buttCONTINUE, &QPushButton::clicked, this, &TForm1::buttCONTINUEClick);
     connect(m_ui->buttRESTART, &QPushButton::clicked, this, &TForm1::buttRESTARTClick);
     connect(m_ui->buttEXIT, &QPushButton::clicked, this, &TForm1::buttEXITClick);
-    for (Shape *square : {m_ui->Shape1, m_ui->Shape2, m_ui->Shape3, m_ui->Shape4, m_ui->Shape5,
-                          m_ui->Shape6, m_ui->Shape7, m_ui->Shape8, m_ui->Shape9})
+    for (Shape *square : statusSquares(*m_ui))
         connect(square, &Shape::mouseDown, this, &TForm1::prMESS);
 
     bFIRSTSHOW = 1;
@@ -100,35 +96,11 @@ void TForm1::setTurboHintVisible(bool visible)
 
 void TForm1::clearStatusSquares()
 {
-    for (Shape *square : {m_ui->Shape1, m_ui->Shape2, m_ui->Shape3, m_ui->Shape4, m_ui->Shape5,
-                          m_ui->Shape6, m_ui->Shape7, m_ui->Shape8, m_ui->Shape9})
-        square->setBrushColor(clWhite);
-}
-
-void TForm1::colourSquare(std::optional<int> square)
-{
-    Shape *const squares[] = {m_ui->Shape1, m_ui->Shape2, m_ui->Shape3, m_ui->Shape4, m_ui->Shape5,
-                              m_ui->Shape6, m_ui->Shape7, m_ui->Shape8, m_ui->Shape9};
-    if (square)
-        squares[*square - 1]->setBrushColor(clGreen);
-}
-
-void TForm1::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    if (!m_centred) {
-        centreOnScreen(this);
-        m_centred = true;
-    }
-    FormShow();
+    clearSquares(statusSquares(*m_ui));
 }
 
 void TForm1::FormShow()
 {
-    raise();
-    activateWindow();
     if (bFIRSTSHOW != 1) {
         const UpgradeOptions options = upgradeOptions(m_record);
         Ui::TForm1 &u = *m_ui;
@@ -182,13 +154,13 @@ void TForm1::buttCONTINUEClick()
     }
     switch (applied) {
     case Upgrade::Sensor:
-        colourSquare(sensorSquare(m_record.sensorGrade));
+        lightSquare(statusSquares(*m_ui), sensorSquare(m_record.sensorGrade));
         break;
     case Upgrade::Shield:
-        colourSquare(shieldSquare(m_record.shieldGrade));
+        lightSquare(statusSquares(*m_ui), shieldSquare(m_record.shieldGrade));
         break;
     case Upgrade::Fuel:
-        colourSquare(fuelSquare(m_record.fuelGrade));
+        lightSquare(statusSquares(*m_ui), fuelSquare(m_record.fuelGrade));
         break;
     case Upgrade::None:
         break;
@@ -234,10 +206,9 @@ void TForm1::prMESS()
                                                    "clicking \"Continue\""));
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void TForm1::FormClose()
 {
     m_application.terminate();
-    event->accept();
 }
 
 } // namespace talvo

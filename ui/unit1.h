@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/campaign.h"
+#include "toolkit/form.h"
 
-#include <QWidget>
 #include <memory>
 
 namespace Ui {
@@ -21,7 +21,7 @@ enum class BriefingMode { LevelWon, LevelLost, GameCompleted };
 // The briefing screen, the main window: the instructions, the result of each level, the upgrade
 // choice, and Continue, Restart and Exit. It holds the campaign record and shows it in five
 // hidden labels.
-class TForm1 : public QWidget
+class TForm1 : public Form
 {
     Q_OBJECT
 
@@ -44,16 +44,14 @@ public:
     Ui::TForm1 &ui() { return *m_ui; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void FormShow() override;
+    void FormClose() override;
 
 private:
-    void FormShow();
     void buttCONTINUEClick();
     void buttRESTARTClick();
     void buttEXITClick();
     void prMESS();
-    void colourSquare(std::optional<int> square);
     void startFlight();
     Upgrade checkedOption() const;
 
@@ -63,7 +61,6 @@ private:
     TForm2 *m_form2 = nullptr;
     CampaignRecord m_record;
     int32_t bFIRSTSHOW = 1;
-    bool m_centred = false;
 };
 
 } // namespace talvo

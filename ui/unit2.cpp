@@ -5,15 +5,13 @@
 #include "model/levelparams.h"
 #include "model/thrust.h"
 #include "render/scene.h"
+#include "statussquares.h"
 #include "toolkit/application.h"
-#include "toolkit/design.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/keys.h"
-#include "toolkit/window.h"
 #include "ui_unit2.h"
 #include "unit1.h"
 
-#include <QCloseEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -40,13 +38,12 @@ QString levelText(int32_t level)
 } // namespace
 
 TForm2::TForm2(Application &application, Dialogs &dialogs, QWidget *parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::TForm2>()), m_application(application),
+    : Form(parent), m_ui(std::make_unique<Ui::TForm2>()), m_application(application),
       m_dialogs(dialogs), m_scene(SpriteSheets::embedded()), m_timer1(kTickMs),
       m_levelFile(QString::fromLatin1(kLevelFileName)), m_seedSource(clockSeed)
 {
     m_ui->setupUi(this);
-    applyDesign(this);
-    makeFixedWindow(this);
+    finishDesign();
     setWindowIcon(QIcon(QPixmap::fromImage(gameIcon())));
     m_ui->Label6->adjustSize(); // the credit line is as wide as its text
     // Nothing on this screen takes the keyboard: every key comes to the form.
@@ -63,8 +60,7 @@ TForm2::TForm2(Application &application, Dialogs &dialogs, QWidget *parent)
     m_ui->PaintBox->setSource(&m_scene.buffer(), toQRect(kPresentedBand));
 
     connect(&m_timer1, &Timer::timeout, this, &TForm2::Timer1Timer);
-    for (Shape *square : {m_ui->Shape1, m_ui->Shape2, m_ui->Shape3, m_ui->Shape4, m_ui->Shape5,
-                          m_ui->Shape6, m_ui->Shape7, m_ui->Shape8, m_ui->Shape9})
+    for (Shape *square : statusSquares(*m_ui))
         connect(square, &Shape::mouseDown, this, &TForm2::prMESS2);
     connect(m_ui->Shape11, &Shape::mouseDown, this, &TForm2::Shape11MouseDown);
 
@@ -78,38 +74,15 @@ TForm2::~TForm2() = default;
 
 void TForm2::clearStatusSquares()
 {
-    for (Shape *square : {m_ui->Shape1, m_ui->Shape2, m_ui->Shape3, m_ui->Shape4, m_ui->Shape5,
-                          m_ui->Shape6, m_ui->Shape7, m_ui->Shape8, m_ui->Shape9})
-        square->setBrushColor(clWhite);
-}
-
-void TForm2::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    if (!m_centred) {
-        centreOnScreen(this);
-        m_centred = true;
-    }
-    FormShow();
+    clearSquares(statusSquares(*m_ui));
 }
 
 void TForm2::FormShow()
 {
-    raise();
-    activateWindow();
     setFocus();
     bLEVELREADY = 0;
     m_levelStartDue = true;
     m_timer1.setEnabled(true);
-}
-
-void TForm2::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    if (!event->spontaneous())
-        FormHide();
 }
 
 void TForm2::FormHide()
@@ -117,10 +90,9 @@ void TForm2::FormHide()
     m_timer1.setEnabled(false);
 }
 
-void TForm2::closeEvent(QCloseEvent *event)
+void TForm2::FormClose()
 {
-    m_application.terminate();
-    event->accept(); // the window then hides, which stops the timer
+    m_application.terminate(); // the window then hides, which stops the timer
 }
 
 void TForm2::paintEvent(QPaintEvent *event)
@@ -222,12 +194,10 @@ void TForm2::prINISCREEN()
 void TForm2::colourStatusSquares()
 {
     const CampaignRecord &record = m_form1->record();
-    Shape *const squares[] = {m_ui->Shape1, m_ui->Shape2, m_ui->Shape3, m_ui->Shape4, m_ui->Shape5,
-                              m_ui->Shape6, m_ui->Shape7, m_ui->Shape8, m_ui->Shape9};
-    for (const auto square : {sensorSquare(record.sensorGrade), shieldSquare(record.shieldGrade),
-                              fuelSquare(record.fuelGrade)})
-        if (square)
-            squares[*square - 1]->setBrushColor(clGreen);
+    const StatusSquares squares = statusSquares(*m_ui);
+    lightSquare(squares, sensorSquare(record.sensorGrade));
+    lightSquare(squares, shieldSquare(record.shieldGrade));
+    lightSquare(squares, fuelSquare(record.fuelGrade));
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event)

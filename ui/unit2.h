@@ -3,10 +3,10 @@
 #include "model/flight.h"
 #include "model/game.h"
 #include "render/scene.h"
+#include "toolkit/form.h"
 #include "toolkit/timer.h"
 
 #include <QString>
-#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -22,7 +22,7 @@ class TForm1;
 
 // The flight screen: the playfield, the gauges, the turbo indicator and the status squares. Its
 // timer drives the flight; the level starts in the first paint after each showing.
-class TForm2 : public QWidget
+class TForm2 : public Form
 {
     Q_OBJECT
 
@@ -48,15 +48,13 @@ public:
     Ui::TForm2 &ui() { return *m_ui; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    void FormShow() override;
+    void FormHide() override;
+    void FormClose() override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
-    void FormShow();
-    void FormHide();
     void FormPaint();
     void FormKeyDown(int32_t key);
     void Timer1Timer();
@@ -87,7 +85,6 @@ private:
     // again.
     bool m_levelStartDue = false;
     bool m_levelStartQueued = false;
-    bool m_centred = false;
 
     QString m_levelFile;
     std::function<uint64_t()> m_seedSource;
