@@ -1,46 +1,9 @@
 // Composing a tick frame must not allocate: count every operator new around a flight's frames.
 #include "model/replay.h"
 #include "render/scene.h"
+#include "support/allocation_counter.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <new>
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The replacements pair malloc with free by design.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void *operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void *operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void *p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void *p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace talvo {
 namespace {
@@ -60,7 +23,7 @@ TEST(Allocation, TickFramesAllocateNothing)
     scene.startLevel(game);
     game.iDX = 1;
 
-    const long before = g_allocations.load();
+    const long before = test::allocationCount();
     size_t reported = 0;
     for (int32_t tick = 0; tick < 400; ++tick) {
         if (game.iX > 540 || game.iX < 60)
@@ -69,12 +32,12 @@ TEST(Allocation, TickFramesAllocateNothing)
         scene.composeTickFrame(game);
         reported += scene.changedRects().size();
     }
-    const long during = g_allocations.load() - before;
+    const long during = test::allocationCount() - before;
 
     EXPECT_GT(reported, 400u);
     EXPECT_EQ(during, 0);
     void *probe = ::operator new(16); // the counter is live
-    EXPECT_EQ(g_allocations.load() - before, 1);
+    EXPECT_EQ(test::allocationCount() - before, 1);
     ::operator delete(probe);
 }
 

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace talvo::test {
+
+// Every global operator new the test binary has made so far. Linking talvo_allocation_counter
+// replaces the global operator new and delete of that binary to count them.
+long allocationCount();
+
+} // namespace talvo::test
