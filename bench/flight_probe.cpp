@@ -17,6 +17,7 @@
 #include "search.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/keys.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"
 #include "ui_unit1.h"
@@ -101,20 +102,6 @@ void setUpApplication()
     QApplication::setDesktopFileName(QStringLiteral("io.github.talvo.Talvo"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(gameIcon())));
     QApplication::setQuitOnLastWindowClosed(false);
-}
-
-Qt::Key qtKey(int32_t keyCode)
-{
-    switch (keyCode) {
-    case kVkLeft:
-        return Qt::Key_Left;
-    case kVkUp:
-        return Qt::Key_Up;
-    case kVkRight:
-        return Qt::Key_Right;
-    default:
-        return Qt::Key_Down;
-    }
 }
 
 class Autopilot : public QObject
@@ -222,9 +209,11 @@ private:
         const int32_t level = m_program.form2.game().iLEVEL;
         const levels::Route &route = m_routes[size_t(std::clamp(level, 0, kLastLevel))];
         for (; m_next < route.presses.size() && route.presses[m_next].tick == m_tick; ++m_next) {
-            QKeyEvent down(QEvent::KeyPress, qtKey(route.presses[m_next].keyCode), Qt::NoModifier);
+            QKeyEvent down(QEvent::KeyPress, Qt::Key(qtKeyFor(route.presses[m_next].keyCode)),
+                           Qt::NoModifier);
             QCoreApplication::sendEvent(&m_program.form2, &down);
-            QKeyEvent up(QEvent::KeyRelease, qtKey(route.presses[m_next].keyCode), Qt::NoModifier);
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key(qtKeyFor(route.presses[m_next].keyCode)),
+                         Qt::NoModifier);
             QCoreApplication::sendEvent(&m_program.form2, &up);
         }
     }

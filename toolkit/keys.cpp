@@ -34,4 +34,15 @@ int32_t virtualKeyCode(int qtKey)
     return 0;
 }
 
+int qtKeyFor(int32_t virtualKey)
+{
+    for (int key : {int(Qt::Key_Escape), int(Qt::Key_Left), int(Qt::Key_Up), int(Qt::Key_Right),
+                    int(Qt::Key_Down), int(Qt::Key_Space), int(Qt::Key_Return), int(Qt::Key_Tab)})
+        if (virtualKeyCode(key) == virtualKey)
+            return key;
+    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
+        return virtualKey;
+    return 0;
+}
+
 } // namespace talvo

@@ -9,4 +9,8 @@ namespace talvo {
 // Qt's own values must not leak through: '%' .. '(' are 37 .. 40 there.
 int32_t virtualKeyCode(int qtKey);
 
+// The Qt key that gives a virtual-key code (0 for a code no key gives), for programs that play
+// recorded key presses back through the real key events.
+int qtKeyFor(int32_t virtualKey);
+
 } // namespace talvo

@@ -25,14 +25,6 @@ struct ToolRun
     std::string err;
 };
 
-std::string readFile(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void writeFile(const std::filesystem::path &path, const std::string &text)
 {
     std::ofstream(path, std::ios::binary) << text;
@@ -47,8 +39,8 @@ ToolRun runTool(const TempDir &dir, const std::string &arguments)
     ToolRun run;
     if (raw != -1 && WIFEXITED(raw))
         run.status = WEXITSTATUS(raw);
-    run.out = readFile(dir.file("tool.out"));
-    run.err = readFile(dir.file("tool.err"));
+    run.out = talvo::test::readFileText(dir.file("tool.out"));
+    run.err = talvo::test::readFileText(dir.file("tool.err"));
     return run;
 }
 
@@ -85,14 +77,14 @@ TEST(Tool, DecompileThenCompileGivesBackEveryByte)
     const ToolRun compiled = runTool(dir, "compile out.dat" + sources);
     ASSERT_EQ(compiled.status, 0) << compiled.err;
 
-    const std::string out = readFile(dir.file("out.dat"));
+    const std::string out = talvo::test::readFileText(dir.file("out.dat"));
     ASSERT_EQ(out.size(), bytes.size());
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), out.begin(), [](unsigned char a, char b) {
         return a == static_cast<unsigned char>(b);
     }));
     // The pictures show in the text, the other codes as hex: row 0 begins with bytes 0, 19 and
     // 38 of the record, codes 0, 133 and 10.
-    const std::string level0 = readFile(dir.file("src/level0.txt"));
+    const std::string level0 = talvo::test::readFileText(dir.file("src/level0.txt"));
     EXPECT_NE(level0.find("\n  ._85.#"), std::string::npos) << level0;
 }
 

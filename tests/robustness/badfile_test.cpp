@@ -113,14 +113,6 @@ struct ToolRun
     std::string err;
 };
 
-std::string readFile(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Runs talvo-levels in `dir`, as the user nobody when asked (for a file only root could read).
 ToolRun runTool(const TempDir &dir, std::vector<std::string> arguments, bool asNobody = false)
 {
@@ -150,8 +142,8 @@ ToolRun runTool(const TempDir &dir, std::vector<std::string> arguments, bool asN
         return run;
     run.exited = WIFEXITED(raw);
     run.status = run.exited ? WEXITSTATUS(raw) : -WTERMSIG(raw);
-    run.out = readFile(out);
-    run.err = readFile(err);
+    run.out = talvo::test::readFileText(out);
+    run.err = talvo::test::readFileText(err);
     return run;
 }
 

@@ -10,6 +10,7 @@
 #include "model/levelparams.h"
 #include "model/thrust.h"
 #include "search.h"
+#include "toolkit/keys.h"
 #include "ui/harness.h"
 
 #include <QScreen>
@@ -66,20 +67,6 @@ Memory memoryNow()
     memory.heapKb = long(__sanitizer_get_current_allocated_bytes() / 1024);
 #endif
     return memory;
-}
-
-Qt::Key qtKey(int32_t keyCode)
-{
-    switch (keyCode) {
-    case kVkLeft:
-        return Qt::Key_Left;
-    case kVkUp:
-        return Qt::Key_Up;
-    case kVkRight:
-        return Qt::Key_Right;
-    default:
-        return Qt::Key_Down;
-    }
 }
 
 enum class Ending { Lost, Won, Completed };
@@ -176,7 +163,7 @@ TEST_F(Soak, FliesEveryLevelWithoutLeakOrGrowth)
         for (int32_t t = 0; form2->isVisible(); ++t) {
             if (t < leaveAt) {
                 for (; next < route.presses.size() && route.presses[next].tick == t; ++next)
-                    press(qtKey(route.presses[next].keyCode));
+                    press(Qt::Key(qtKeyFor(route.presses[next].keyCode)));
             } else {
                 press(Qt::Key_Up); // into whatever lies above, and again once stopped
             }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,5 +44,14 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// A whole file's bytes as text (empty if it cannot be read).
+inline std::string readFileText(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 } // namespace talvo::test

@@ -57,6 +57,11 @@ TEST(Keys, VirtualKeyCodes)
     };
     for (auto [qtKey, code] : keys)
         EXPECT_EQ(virtualKeyCode(qtKey), code) << qtKey;
+    // And back, for every code a key gives.
+    for (int32_t code : {27, 37, 38, 39, 40, 65, 90, 48, 57, 32})
+        EXPECT_EQ(virtualKeyCode(qtKeyFor(code)), code) << code;
+    EXPECT_EQ(qtKeyFor(0), 0);
+    EXPECT_EQ(qtKeyFor(200), 0);
 }
 
 TEST(Gauge, ProgressClampsAndPercentTruncates)
