@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two entry points: `make play` builds and starts the game, `make test` builds and runs every test.
 # Both first install what is missing (scripts/setup.sh).
 

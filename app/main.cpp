@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program block: the title, the briefing screen first (the main window), then the flight
 // screen, and the message loop until a terminate request.
 #include "render/scene.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvo-probe: the two real screens, built as the game builds them, flown on a real display with
 // the real timer and the real message boxes, and measured from outside the game's code: an event
 // filter stamps each tick as the timer delivers it, and a slot after the tick stamps its end.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-program CPU of the game while it flies, and of the X server that shows it, from
 # utime + stime in /proc/PID/stat; and the game's peak memory (VmHWM) at the end.
 #

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tick timing, CPU and level starts of a flight that follows the level tool's routes, with one
 # other core kept busy, and start-up times; all on Xvfb with talvo-probe (bench/flight_probe.cpp).
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One flight tick with 40 live bots, and one push: the model's share of the 30 ms tick.
 #include "model/replay.h"
 #include "model/thrust.h"

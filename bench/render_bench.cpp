@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tick frame with 40 visible bots and the vessel, composed and presented the way the flight
 // screen presents it, measured in the same run as a plain memcpy of the whole 598 x 494 buffer.
 // The goal: the whole tick frame within 1.5 times that memcpy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The pixel loops behind every rectangle copy. A view holds the pixel pointer of an image, taken

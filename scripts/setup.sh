@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the game and the tests need, and nothing when all of
 # them are present. Runs as root, or through sudo.
 set -eu

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The built game on a real X server, played the way a person plays it: started in a directory,
 its windows found by their titles, buttons clicked, keys typed, windows closed, and the screen
 compared with what the game's own rendering draws for the same level.

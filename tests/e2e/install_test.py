@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The installed tree: `cmake --install` into a temporary prefix, then every file checked the way
 a desktop reads it (desktop-file-validate, appstreamcli, the icon theme's sizes), and the game
 started from its desktop entry on a real X server, as a menu would start it.

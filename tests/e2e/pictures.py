@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Pictures as the tests see them: RGBA pixels, read from PNG files and from xwd screen dumps,
 and written as PNG. Only the standard library, so the tests need nothing but python3."""
 

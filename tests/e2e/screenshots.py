@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Takes the screenshots in assets/screenshots from the real program on Xvfb: the briefing screen
 as the game starts, and the flight screen a moment into level 0.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A private X server (Xvfb) and the game on it, driven the way a person drives it: windows found
 by their titles, the mouse moved and clicked with xdotool, keys typed through XTEST, windows
 closed the way a window manager closes them, and the screen read back as pixels."""

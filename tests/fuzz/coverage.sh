@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Line coverage of the game rules reached by a fuzz corpus: runs every input once through the
 # targets of a coverage build (TALVO_FUZZ_COVERAGE) and reports model/ with llvm-cov.
 #

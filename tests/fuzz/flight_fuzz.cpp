@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole flights from arbitrary bytes: a map, a seed, a campaign record and a script of key presses
 // and waits, flown through the model for thousands of ticks, one level after another. After every
 // key and every tick the rules' invariants must hold; a broken one aborts with the state.

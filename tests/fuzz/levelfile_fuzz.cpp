@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level reader over arbitrary file contents and lengths: the bytes become the level file, and
 // every level number is read from it. Whatever the file holds, a read either loads exactly the
 // level's record or fails with "Read beyond end of file" after storing the bytes that were there,

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs both fuzz targets side by side for a bounded time, starting from the seed corpus.
 #
 # usage: tests/fuzz/run.sh BUILD_DIR SECONDS [WORK_DIR]

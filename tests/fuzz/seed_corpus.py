@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the fuzzers' seed corpus from a build's level file and level tool.
 
 usage: tests/fuzz/seed_corpus.py BUILD_DIR

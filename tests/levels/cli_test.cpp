@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvo-levels as a level author runs it.
 #include "fixturemap.h"
 #include "model/levelfile.h"

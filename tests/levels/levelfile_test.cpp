@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ten levels as built: what the game will read.
 #include "levelcheck.h"
 #include "model/levelfile.h"

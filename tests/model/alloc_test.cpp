@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A flight tick must not allocate: count every operator new around a run of ticks.
 #include "model/replay.h"
 #include "model/thrust.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole game without a window: scripted flights win, lose and retry levels, take every
 // upgrade, complete the game and restart, with the record and the parameters checked throughout.
 #include "model/levelparams.h"

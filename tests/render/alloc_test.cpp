@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composing a tick frame must not allocate: count every operator new around a flight's frames.
 #include "model/replay.h"
 #include "render/scene.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rectangle copies on small hand-made images whose every byte is known.
 #include "render_support.h"
 

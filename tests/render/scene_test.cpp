@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene's bitmaps and frames, compared pixel for pixel with pictures the tests put together
 // themselves, from the sheets' cells and a slow per-pixel sprite drawing.
 #include "model/replay.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The embedded pictures against their descriptions: sizes, the colours of every cell, the masks
 // and images that pair up, and the shapes that have to line up across cells.
 #include "render_support.h"

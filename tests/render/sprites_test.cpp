@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The committed pictures are the ones the sprite tool draws: run it into a fresh directory and
 // compare every pixel, alpha included.
 #include "support/tempdir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level files of every length, a directory in the file's place, a file the user may not read and
 // random bytes: the reader, the level tool and the screens each say what is wrong in their own
 // way, and nothing crashes.

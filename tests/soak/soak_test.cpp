@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real screens flown for a long time, headless: an autopilot replays the level tool's routes
 // through the flight screen's key handler and timer, across all ten levels and round again after
 // the game is completed, and every third flight leaves its route and pushes into a wall until the

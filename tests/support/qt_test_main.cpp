@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main() for tests that need a QApplication. The offscreen platform is the default, so listing
 // the tests at build time (gtest_discover_tests) needs no display.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The two real screens wired as the program wires them, with a level file of our own, a fixed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the game icon for an icon theme: the 16 x 16 picture and copies of it scaled up by whole
 // numbers, each pixel becoming an N x N block, so the larger icons stay as crisp as the original.
 //   talvo-icons OUTDIR NAME SIZE...

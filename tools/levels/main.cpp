@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvo-levels: writes, checks and proves the level file.
 
 #include "levelcheck.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the tile sheet, the vessel sheet, the bot sheet, the white picture and the game icon,
 // and writes them as PNG files into the directory given on the command line. Every pixel is set
 // by plain code so that the pictures can be reviewed against their descriptions and redrawn.
