@@ -39,8 +39,8 @@ int32_t lastLiveBot(const Game &game)
 
 int32_t prMOVEBOTS(Game &game, CampaignRecord &record, int32_t status)
 {
-    const int32_t nearSquared = game.iNEAR * game.iNEAR;
-    const int32_t farSquared = game.iFAR * game.iFAR;
+    const int64_t nearSquared = int64_t(game.iNEAR) * game.iNEAR;
+    const int64_t farSquared = int64_t(game.iFAR) * game.iFAR;
     const int32_t last = lastLiveBot(game);
     for (int32_t k = 0; k <= last; ++k) {
         TBot &bot = game.aBOTS[size_t(k)];
@@ -58,9 +58,11 @@ int32_t prMOVEBOTS(Game &game, CampaignRecord &record, int32_t status)
         bot.X = nx;
         bot.Y = ny;
 
-        const int32_t ox = bot.X - game.iX;
-        const int32_t oy = bot.Y - game.iY;
-        const int32_t d2 = ox * ox + oy * oy;
+        // 64 bits: a vessel that has drifted off the grid for long can be far enough away for
+        // the squares to overflow 32 bits.
+        const int64_t ox = int64_t(bot.X) - game.iX;
+        const int64_t oy = int64_t(bot.Y) - game.iY;
+        const int64_t d2 = ox * ox + oy * oy;
 
         SensingClass sensing = scHIDDEN;
         if (d2 < nearSquared)

@@ -39,8 +39,9 @@ TickResult flightTick(Game &game, CampaignRecord &record)
 
     status = classifyPosition(game.aMAP, game.iX, game.iY);
 
-    const int32_t gx = game.iX - game.iGOALX;
-    const int32_t gy = game.iY - game.iGOALY;
+    // 64 bits, as in the bots' step: the vessel may be arbitrarily far off the grid.
+    const int64_t gx = int64_t(game.iX) - game.iGOALX;
+    const int64_t gy = int64_t(game.iY) - game.iGOALY;
     if (gx * gx + gy * gy <= kGoalRadiusSquared) {
         status = fsGOAL;
         game.frame = VesselFrame::Goal;

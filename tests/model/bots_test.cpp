@@ -170,6 +170,21 @@ TEST(BotStep, ContactIsCloserThan23Pixels)
     }
 }
 
+// A vessel far off the grid (a map without a start tile lets retries drift there) is neither
+// touched nor sensed; 65,536 squared wraps to 0 in 32 bits.
+TEST(BotStep, AVesselFarAwayIsOutOfReach)
+{
+    for (int32_t away : {46341, 65536, 1 << 20}) {
+        Game game = baseGame(0);
+        game.aBOTS[0] = {game.iX - 1, game.iY - 1, 1, 1};
+        game.iX += away;
+        CampaignRecord record;
+        EXPECT_EQ(prMOVEBOTS(game, record, fsFREE), fsFREE) << away;
+        EXPECT_EQ(game.iSHIELD, 150) << away;
+        EXPECT_EQ(game.sensing[0], scHIDDEN) << away;
+    }
+}
+
 TEST(BotStep, DrainByStatus)
 {
     struct Case

@@ -89,6 +89,23 @@ TEST(FlightTick, GoalBoundary)
     }
 }
 
+// A map without a start tile starts each retry where the last flight stopped, so a vessel can
+// end up tens of thousands of pixels off the grid; 65,536 squared wraps to 0 in 32 bits.
+TEST(FlightTick, FarAwayIsNoGoal)
+{
+    for (int32_t away : {46341, 65536, 1 << 20}) {
+        Game game = openGame();
+        game.iX = game.iGOALX + away - 1;
+        game.iY = game.iGOALY;
+        game.iDX = 1;
+        CampaignRecord record;
+        const TickResult tick = flightTick(game, record);
+        EXPECT_EQ(tick.outcome, Outcome::None) << away;
+        EXPECT_EQ(tick.status, fsCONTACT) << away; // off the grid
+        EXPECT_EQ(game.frame, VesselFrame::Hit) << away;
+    }
+}
+
 TEST(FlightTick, GoalOverridesTheTileUnderTheVessel)
 {
     for (uint8_t code : {uint8_t(2), kTileBeacon, kTileHaven, uint8_t(0)}) {
