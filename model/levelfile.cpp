@@ -58,7 +58,8 @@ LevelReadResult readLevel(const char *path, int32_t level, TileMap &map)
     if (!fileExists(path))
         return {LevelReadResult::Kind::Missing, 0, {}};
 
-    // Non-blocking open: a FIFO of that name must not hang the game; it then reads as empty.
+    // Non-blocking open: a FIFO of that name must not hang the game. Reading it at an offset then
+    // fails with ESPIPE, which the player sees as "I/O error 29".
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return ioError(ioErrorCode(errno));

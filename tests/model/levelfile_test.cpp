@@ -116,6 +116,8 @@ TEST(LevelFile, FifoReportsAnErrorInsteadOfHanging)
     TileMap map = filledMap();
     const LevelReadResult result = readLevel(path.c_str(), 0, map);
     EXPECT_EQ(result.kind, LevelReadResult::Kind::IoError);
+    EXPECT_EQ(result.code, 29); // a pipe cannot be read at an offset
+    EXPECT_EQ(result.message, "I/O error 29");
     EXPECT_EQ(map, filledMap());
 }
 
