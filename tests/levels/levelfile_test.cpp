@@ -56,6 +56,24 @@ TEST_F(BuiltLevels, EachIsWonByItsRouteWithTheStartingFuelAndNoBots)
     }
 }
 
+// The README's level table: each route's pushes and ticks as recorded when the maps were last
+// changed. A rule change that shifts every route fails here even when the routes still win.
+TEST_F(BuiltLevels, RoutesMatchTheLevelTable)
+{
+    struct Row
+    {
+        int32_t pushes, ticks;
+    };
+    const Row table[kLevelCount] = {{5, 498},   {9, 744},   {13, 912},  {20, 1068}, {23, 1243},
+                                    {29, 1272}, {35, 1329}, {40, 1446}, {49, 1547}, {56, 1735}};
+    for (int32_t level = 0; level < kLevelCount; ++level) {
+        const auto &route = s_routes[size_t(level)];
+        ASSERT_TRUE(route) << "level " << level;
+        EXPECT_EQ(route->pushes, table[level].pushes) << "level " << level;
+        EXPECT_EQ(route->ticks, table[level].ticks) << "level " << level;
+    }
+}
+
 TEST_F(BuiltLevels, GetHarderFromLevelToLevel)
 {
     for (int32_t level = 1; level < kLevelCount; ++level) {

@@ -34,17 +34,31 @@ struct OffsetCase
 TEST(Collision, QuarterTilesAreFreeOnlyOutsideTheDiscOfTheOppositeQuarter)
 {
     const OffsetCase cases[] = {
-        {0, 13, 13, fsCONTACT},                        // centre: the disc test holds with 0
-        {0, 0, 0, fsFREE},      {0, 13, 0, fsFREE},    // exactly 13 from the centre
-        {0, 0, 13, fsFREE},     {0, 4, 4, fsCONTACT},  // 162 < 169
-        {0, 3, 4, fsFREE},                             // 181
-        {0, 0, 14, fsCONTACT},                         // lower half
-        {0, 14, 0, fsCONTACT},                         // right half
-        {1, 25, 0, fsFREE},     {1, 12, 0, fsCONTACT}, // left half
-        {1, 25, 14, fsCONTACT}, {4, 0, 25, fsFREE},    {4, 0, 12, fsCONTACT},
-        {4, 14, 25, fsCONTACT}, {5, 25, 25, fsFREE},   {5, 12, 25, fsCONTACT}, // left half
-        {5, 25, 12, fsCONTACT},                                                // upper half
+        {0, 13, 13, fsCONTACT}, // centre: the disc test holds with 0
+        {0, 0, 0, fsFREE},
+        {0, 13, 0, fsFREE}, // exactly 13 from the centre
+        {0, 0, 13, fsFREE},
+        {0, 4, 4, fsCONTACT},  // 162 < 169
+        {0, 3, 4, fsFREE},     // 181
+        {0, 0, 14, fsCONTACT}, // lower half
+        {0, 14, 0, fsCONTACT}, // right half
+        {1, 25, 0, fsFREE},
+        {1, 12, 0, fsCONTACT}, // left half
+        {1, 25, 14, fsCONTACT},
+        {4, 0, 25, fsFREE},
+        {4, 0, 12, fsCONTACT},
+        {4, 14, 25, fsCONTACT},
+        {5, 25, 25, fsFREE},
+        {5, 12, 25, fsCONTACT}, // left half
+        {5, 25, 12, fsCONTACT}, // upper half
         {5, 22, 22, fsCONTACT}, // 162 from the centre
+        // On the centre lines the half-tile tests are strict: code 1 at x = cx and code 4 at
+        // y = cy are free, exactly 13 from the centre.
+        {1, 13, 0, fsFREE},
+        {4, 0, 13, fsFREE},
+        // Code 5's centre lines lie within 12 pixels of the tile's centre, so the disc decides.
+        {5, 25, 13, fsCONTACT},
+        {5, 13, 25, fsCONTACT},
     };
     for (const OffsetCase &c : cases)
         EXPECT_EQ(classifyOffset(c.code, c.u, c.v), c.status)

@@ -33,14 +33,19 @@ TEST(LevelParams, ValuesByGrade)
         EXPECT_EQ(game.iNEAR, rings[sensor].first);
         EXPECT_EQ(game.iFAR, rings[sensor].second);
     }
-    const int32_t supply[] = {600, 450, 300, 150}; // grades 3..6
-    for (int32_t grade = 3; grade <= 6; ++grade) {
+    struct Supply
+    {
+        int32_t grade, fuel, shield;
+        bool turbo;
+    };
+    for (const Supply &s : {Supply{6, 150, 150, false}, Supply{5, 300, 300, false},
+                            Supply{4, 450, 450, true}, Supply{3, 600, 600, true}}) {
         Game game;
-        prLEVELPARAMS(game, 4, 0, grade, grade);
-        EXPECT_EQ(game.iFUELGRADE, grade);
-        EXPECT_EQ(game.iFUEL, supply[grade - 3]);
-        EXPECT_EQ(game.iSHIELD, supply[grade - 3]);
-        EXPECT_EQ(turboOn(game.iFUELGRADE), grade <= 4);
+        prLEVELPARAMS(game, 4, 0, s.grade, s.grade);
+        EXPECT_EQ(game.iFUELGRADE, s.grade);
+        EXPECT_EQ(game.iFUEL, s.fuel) << s.grade;
+        EXPECT_EQ(game.iSHIELD, s.shield) << s.grade;
+        EXPECT_EQ(turboOn(game.iFUELGRADE), s.turbo) << s.grade;
     }
     // The clamp to the gauge's range is the only guard.
     Game game;

@@ -99,6 +99,110 @@ TEST(Replay, WholeFlightEqualsTickByTick)
     EXPECT_EQ(game, stepwise.finalGame);
 }
 
+// The generator's first numbers for fixed seeds, recorded once: a recorded flight plays back
+// under any compiler only while these hold.
+TEST(Replay, GeneratorValuesArePinned)
+{
+    Random random(42);
+    const uint32_t first[] = {random.next(), random.next(), random.next(), random.next()};
+    EXPECT_EQ(first[0], 3270867926u);
+    EXPECT_EQ(first[1], 1795671209u);
+    EXPECT_EQ(first[2], 1924641435u);
+    EXPECT_EQ(first[3], 1143034755u);
+    // The bot placement's ranges, from seed 0.
+    random.reseed(0);
+    const int32_t bounded[] = {random.bounded(578), random.bounded(464), random.bounded(2),
+                               random.bounded(578)};
+    EXPECT_EQ(bounded[0], 456);
+    EXPECT_EQ(bounded[1], 297);
+    EXPECT_EQ(bounded[2], 0);
+    EXPECT_EQ(bounded[3], 140);
+}
+
+// Every bot's position and speed in one number (FNV-1a over the four fields of each slot), so a
+// golden flight pins the whole swarm without listing 61 bots.
+uint64_t botChecksum(const Game &game)
+{
+    uint64_t hash = 14695981039346656037ULL;
+    for (const TBot &bot : game.aBOTS) {
+        for (int32_t field : {bot.X, bot.Y, bot.DX, bot.DY}) {
+            hash ^= uint32_t(field);
+            hash *= 1099511628211ULL;
+        }
+    }
+    return hash;
+}
+
+// What a golden flight pins: how it ended, the vessel, and every bot.
+struct End
+{
+    Outcome outcome;
+    int32_t ticks, x, y, dx, dy, fuel, shield;
+    uint64_t bots;
+
+    friend bool operator==(const End &, const End &) = default;
+    friend std::ostream &operator<<(std::ostream &out, const End &e)
+    {
+        return out << "{" << int(e.outcome) << ", " << e.ticks << ", " << e.x << ", " << e.y << ", "
+                   << e.dx << ", " << e.dy << ", " << e.fuel << ", " << e.shield << ", " << e.bots
+                   << "}";
+    }
+};
+
+// Recorded flights with their end states written down once. Any change to a rule, the level
+// parameters, the bot placement or the random generator moves at least one of these numbers.
+TEST(Replay, GoldenFlights)
+{
+    struct Golden
+    {
+        const char *name;
+        CampaignRecord record;
+        uint64_t seed;
+        std::vector<KeyPress> presses;
+        End end;
+    };
+    const Golden flights[] = {
+        // Right along row 5 over the beacon and the haven, then down to the goal at (468, 312).
+        {"win",
+         {3, 1, 4, 5, false},
+         2024,
+         {{0, kVkRight}, {365, kVkLeft}, {365, kVkDown}},
+         {Outcome::Won, 513, 468, 303, 0, 0, 447, 138, 7686641284097035233u}},
+        // Hovering on the start pad among level 6's forty bots until they wear the shield out.
+        {"bots",
+         {6, 0, 6, 6, false},
+         7,
+         {},
+         {Outcome::Lost, 459, 103, 155, 0, 0, 150, 0, 13908163051238386677u}},
+        // Up into the wall of row 1: every live bot drains the shield while the vessel touches it.
+        {"wall",
+         {3, 0, 6, 6, false},
+         99,
+         {{0, kVkUp}},
+         {Outcome::Lost, 105, 103, 51, 0, 0, 149, 0, 7474622579597180309u}},
+        // The same way as the win at two pixels per tick, with the turbo of fuel grade 3.
+        {"turbo",
+         {5, 2, 3, 6, false},
+         31337,
+         {{0, kVkRight},
+          {0, kVkRight},
+          {182, kVkLeft},
+          {182, kVkLeft},
+          {182, kVkDown},
+          {182, kVkDown}},
+         {Outcome::Won, 257, 467, 305, 0, 0, 594, 34, 13647527447215115436u}},
+    };
+    for (const Golden &g : flights) {
+        Game game;
+        CampaignRecord record = g.record;
+        startLevel(game, record, busyMap(), g.seed);
+        const FlightRun run = flyFlight(game, record, g.presses, 20000);
+        const End end{run.outcome, run.ticks,  game.iX,      game.iY,          game.iDX,
+                      game.iDY,    game.iFUEL, game.iSHIELD, botChecksum(game)};
+        EXPECT_EQ(end, g.end) << g.name;
+    }
+}
+
 TEST(Replay, EscapeEndsTheFlight)
 {
     Game game;

@@ -26,46 +26,34 @@ TileMap campaignMap()
 const std::vector<KeyPress> kToTheGoal = {{0, kVkRight}};
 const std::vector<KeyPress> kIntoTheWall = {{0, kVkLeft}};
 
+// A flight's parameters as the tables give them for its grades, written out by hand.
 struct Expected
 {
     int32_t near, far, lastBot, fuel, shield;
     bool turbo;
 };
 
-// The parameters read off the tables, independently of the derivation.
-Expected expectedFor(const CampaignRecord &r)
-{
-    const int32_t nearBySensor[] = {50, 65, 80, 95};
-    const int32_t farBySensor[] = {100, 130, 160, 190};
-    const int32_t lastBotByLevel[] = {15, 19, 23, 27, 31, 35, 39, 30, 30, 30};
-    const int32_t supplyByGrade[] = {600, 450, 300, 150}; // grades 3..6
-    return {nearBySensor[r.sensorGrade],      farBySensor[r.sensorGrade],
-            lastBotByLevel[r.level],          supplyByGrade[r.fuelGrade - 3],
-            supplyByGrade[r.shieldGrade - 3], r.fuelGrade <= 4};
-}
-
 class WholeCampaign : public ::testing::Test
 {
 protected:
     // Continue (with an option when one is due), then the level start and a flight.
-    Outcome fly(Upgrade option, const std::vector<KeyPress> &presses)
+    Outcome fly(Upgrade option, const std::vector<KeyPress> &presses, const Expected &e)
     {
         EXPECT_EQ(campaignContinue(record, option), ContinueResult::StartFlight);
         EXPECT_FALSE(record.hitMarker);
-        return flyCurrent(presses);
+        return flyCurrent(presses, e);
     }
 
-    Outcome flyCurrent(const std::vector<KeyPress> &presses)
+    Outcome flyCurrent(const std::vector<KeyPress> &presses, const Expected &e)
     {
         startLevel(game, record, campaignMap(), ++seed);
-        const Expected e = expectedFor(record);
         EXPECT_EQ(game.iLEVEL, record.level);
-        EXPECT_EQ(game.iNEAR, e.near);
-        EXPECT_EQ(game.iFAR, e.far);
-        EXPECT_EQ(game.iLASTBOT, e.lastBot);
-        EXPECT_EQ(game.iFUEL, e.fuel);
-        EXPECT_EQ(game.iSHIELD, e.shield);
-        EXPECT_EQ(turboOn(game.iFUELGRADE), e.turbo);
+        EXPECT_EQ(game.iNEAR, e.near) << "level " << record.level;
+        EXPECT_EQ(game.iFAR, e.far) << "level " << record.level;
+        EXPECT_EQ(game.iLASTBOT, e.lastBot) << "level " << record.level;
+        EXPECT_EQ(game.iFUEL, e.fuel) << "level " << record.level;
+        EXPECT_EQ(game.iSHIELD, e.shield) << "level " << record.level;
+        EXPECT_EQ(turboOn(game.iFUELGRADE), e.turbo) << "level " << record.level;
         EXPECT_EQ(game.iX, 129);
         EXPECT_EQ(game.iY, 129);
         EXPECT_EQ(game.iDX, 0) << "every flight begins at rest";
@@ -87,57 +75,102 @@ TEST_F(WholeCampaign, FromTheIntroToTheEndAndAgain)
 {
     ASSERT_EQ(record, (CampaignRecord{0, 0, 6, 6, true}));
 
-    // Level by level: the option taken at the briefing after the win of the level before.
-    const Upgrade taken[] = {Upgrade::None,   Upgrade::Shield, Upgrade::Fuel,   Upgrade::Sensor,
-                             Upgrade::Fuel,   Upgrade::Shield, Upgrade::Sensor, Upgrade::Fuel,
-                             Upgrade::Shield, Upgrade::Sensor};
-    int32_t sensor = 0, fuel = 6, shield = 6;
-    for (int32_t level = 0; level <= 8; ++level) {
-        if (level == 4) {
-            // Lose level 4 against the wall, find no upgrade offered, and retry it.
-            ASSERT_EQ(fly(taken[level], kIntoTheWall), Outcome::Lost);
-            fuel -= 1; // the upgrade was taken before the lost flight
-            EXPECT_EQ(record, (CampaignRecord{4, sensor, fuel, shield, true}));
-            EXPECT_EQ(game.frame, VesselFrame::Destroyed);
-            const UpgradeOptions options = upgradeOptions(record);
-            EXPECT_FALSE(options.sensorEnabled || options.fuelEnabled || options.shieldEnabled);
-            ASSERT_EQ(fly(Upgrade::Shield, kToTheGoal), Outcome::Won) << "retry takes no upgrade";
-        } else {
-            const UpgradeOptions options = upgradeOptions(record);
-            if (level > 0) {
-                EXPECT_EQ(options.sensorEnabled, sensor < 3);
-                EXPECT_EQ(options.fuelEnabled, fuel > 3);
-                EXPECT_EQ(options.shieldEnabled, shield > 3);
-            }
-            ASSERT_EQ(fly(taken[level], kToTheGoal), Outcome::Won) << "level " << level;
-            sensor += taken[level] == Upgrade::Sensor;
-            fuel -= taken[level] == Upgrade::Fuel;
-            shield -= taken[level] == Upgrade::Shield;
+    // Flight by flight: the option taken at the briefing before it, the options the briefing
+    // offered (after the first win), the parameters it flew with and the record it left.
+    struct Step
+    {
+        Upgrade option;
+        bool intoTheWall;
+        UpgradeOptions offered;
+        Expected params;
+        CampaignRecord after;
+    };
+    const auto all = [](Upgrade checked) {
+        return UpgradeOptions{true, true, true, checked};
+    };
+    const Step steps[] = {
+        {Upgrade::None, false, {}, {50, 100, 15, 150, 150, false}, {1, 0, 6, 6, false}},
+        {Upgrade::Shield,
+         false,
+         all(Upgrade::Shield),
+         {50, 100, 19, 150, 300, false},
+         {2, 0, 6, 5, false}},
+        {Upgrade::Fuel,
+         false,
+         all(Upgrade::Shield),
+         {50, 100, 23, 300, 300, false},
+         {3, 0, 5, 5, false}},
+        {Upgrade::Sensor,
+         false,
+         all(Upgrade::Shield),
+         {65, 130, 27, 300, 300, false},
+         {4, 1, 5, 5, false}},
+        // Level 4 is lost against the wall (the upgrade was taken before it), then retried with
+        // no upgrade offered.
+        {Upgrade::Fuel,
+         true,
+         all(Upgrade::Shield),
+         {65, 130, 31, 450, 300, true},
+         {4, 1, 4, 5, true}},
+        {Upgrade::Shield,
+         false,
+         {false, false, false, Upgrade::Shield},
+         {65, 130, 31, 450, 300, true},
+         {5, 1, 4, 5, false}},
+        {Upgrade::Shield,
+         false,
+         all(Upgrade::Shield),
+         {65, 130, 35, 450, 450, true},
+         {6, 1, 4, 4, false}},
+        {Upgrade::Sensor,
+         false,
+         all(Upgrade::Shield),
+         {80, 160, 39, 450, 450, true},
+         {7, 2, 4, 4, false}},
+        {Upgrade::Fuel,
+         false,
+         all(Upgrade::Shield),
+         {80, 160, 30, 600, 450, true},
+         {8, 2, 3, 4, false}},
+        {Upgrade::Shield,
+         false,
+         {true, false, true, Upgrade::Shield},
+         {80, 160, 30, 600, 600, true},
+         {9, 2, 3, 3, false}},
+    };
+    for (const Step &step : steps) {
+        const int32_t level = record.level;
+        if (level > 0) {
+            EXPECT_EQ(upgradeOptions(record), step.offered) << "level " << level;
         }
-        EXPECT_EQ(record, (CampaignRecord{level + 1, sensor, fuel, shield, false}));
-        EXPECT_EQ(game.frame, VesselFrame::Goal);
+        const Outcome outcome =
+            fly(step.option, step.intoTheWall ? kIntoTheWall : kToTheGoal, step.params);
+        EXPECT_EQ(outcome, step.intoTheWall ? Outcome::Lost : Outcome::Won) << "level " << level;
+        EXPECT_EQ(record, step.after) << "level " << level;
+        EXPECT_EQ(game.frame, step.intoTheWall ? VesselFrame::Destroyed : VesselFrame::Goal);
     }
 
     // The ninth upgrade brings every grade to its limit; level 9 completes the game.
+    const Expected everyUpgrade{95, 190, 30, 600, 600, true};
     EXPECT_EQ(upgradeOptions(record), (UpgradeOptions{true, false, false, Upgrade::Sensor}));
-    ASSERT_EQ(fly(taken[9], kToTheGoal), Outcome::Completed);
+    ASSERT_EQ(fly(Upgrade::Sensor, kToTheGoal, everyUpgrade), Outcome::Completed);
     EXPECT_EQ(record, (CampaignRecord{9, 3, 3, 3, true}));
 
     // Continue replays level 9 without an upgrade, and completes the game again.
-    ASSERT_EQ(fly(Upgrade::Sensor, kToTheGoal), Outcome::Completed);
+    ASSERT_EQ(fly(Upgrade::Sensor, kToTheGoal, everyUpgrade), Outcome::Completed);
     EXPECT_EQ(record, (CampaignRecord{9, 3, 3, 3, true}));
 
     // Restart: level 0 at once with everything reset, and a win makes an upgrade due.
     campaignRestart(record);
     EXPECT_EQ(record, (CampaignRecord{0, 0, 6, 6, false}));
-    ASSERT_EQ(flyCurrent(kToTheGoal), Outcome::Won);
+    ASSERT_EQ(flyCurrent(kToTheGoal, {50, 100, 15, 150, 150, false}), Outcome::Won);
     EXPECT_EQ(record, (CampaignRecord{1, 0, 6, 6, false}));
     EXPECT_EQ(upgradeOptions(record).checked, Upgrade::Shield);
 }
 
 TEST_F(WholeCampaign, NoChosenUpgradeChangesNothing)
 {
-    ASSERT_EQ(fly(Upgrade::None, kToTheGoal), Outcome::Won);
+    ASSERT_EQ(fly(Upgrade::None, kToTheGoal, {50, 100, 15, 150, 150, false}), Outcome::Won);
     const CampaignRecord before = record;
     EXPECT_EQ(campaignContinue(record, Upgrade::None), ContinueResult::UpgradeMissing);
     EXPECT_EQ(record, before);

@@ -162,12 +162,15 @@ TEST_F(FlightScreen, ShieldGaugeFollowsContacts)
 {
     startFlight(u1().buttCONTINUE);
     press(Qt::Key_Left); // towards the wall
+    // In the wall each of level 0's sixteen bots drains 2 every tick: 150, 118, 86.
     int ticks = 0;
     while (form2->game().iSHIELD == 150 && ticks++ < 100)
         ASSERT_TRUE(form2->timer1().fire());
-    EXPECT_EQ(u2().ggSHIELD->progress(), form2->game().iSHIELD);
-    EXPECT_LT(u2().ggSHIELD->progress(), 150);
-    EXPECT_EQ(u2().ggSHIELD->foreColor(), gaugeColor(form2->game().iSHIELD));
+    EXPECT_EQ(u2().ggSHIELD->progress(), 118);
+    EXPECT_EQ(u2().ggSHIELD->foreColor(), clGreen);
+    ASSERT_TRUE(form2->timer1().fire());
+    EXPECT_EQ(u2().ggSHIELD->progress(), 86);
+    EXPECT_EQ(u2().ggSHIELD->foreColor(), clPurple);
 }
 
 } // namespace
