@@ -166,10 +166,10 @@ TEST(PassageWidth, MeasuresAcrossTheWayOfTravel)
     EXPECT_EQ(passageWidth(map, {200, 230, 1, 0}), 52);
     EXPECT_EQ(passageWidth(map, {200, 230, -1, 0}), 52);
     // Northward, across is the corridor's length: columns 1 to 21.
-    EXPECT_EQ(passageWidth(map, {200, 230, 0, -1}), 21 * 26);
+    EXPECT_EQ(passageWidth(map, {200, 230, 0, -1}), 546);
     // Diagonal runs count 1.41 pixels a step: across a south-east move the corridor leaves 29
-    // steps south-west of (200, 230), to y 259, and 22 north-east, to y 208.
-    EXPECT_EQ(passageWidth(map, {200, 230, 1, 1}), (52 * 1414 + 500) / 1000);
+    // steps south-west of (200, 230), to y 259, and 22 north-east, to y 208: 52 steps, 73.5 px.
+    EXPECT_EQ(passageWidth(map, {200, 230, 1, 1}), 74);
 }
 
 } // namespace
