@@ -100,7 +100,7 @@ Scene::Scene(SpriteSheets sheets)
     m_changedCount = 1;
 }
 
-void Scene::startLevel(const Game &game)
+void Scene::drawLevel(const Game &game)
 {
     drawMap(game.aMAP);
     drawBorder();

@@ -90,7 +90,7 @@ public:
 
     // The level start's drawing, once the model has loaded the map and placed the bots: the map,
     // the border, the cut-outs and the first frame (bots over the vessel).
-    void startLevel(const Game &game);
+    void drawLevel(const Game &game);
 
     // One tick's frame: background, the live bots by their sensing class, the vessel over them
     // with the frame the tick chose.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "unit1.h"
 
+#include "caption.h"
 #include "render/scene.h"
 #include "statussquares.h"
 #include "toolkit/application.h"
@@ -127,8 +128,7 @@ void TForm1::FormShow()
         case Upgrade::None:
             break;
         }
-        setWindowTitle(QStringLiteral("Talvo - level ") +
-                       QString::fromStdString(campaignText(m_record, CampaignField::Level)));
+        setWindowTitle(levelCaption(m_record));
     }
     m_ui->buttCONTINUE->setFocus();
     if (bFIRSTSHOW == 1)
@@ -153,19 +153,7 @@ void TForm1::buttCONTINUEClick()
         m_dialogs.showMessage(this, QStringLiteral("Don't forget the upgrade"));
         return;
     }
-    switch (applied) {
-    case Upgrade::Sensor:
-        lightSquare(statusSquares(*m_ui), sensorSquare(m_record.sensorGrade));
-        break;
-    case Upgrade::Shield:
-        lightSquare(statusSquares(*m_ui), shieldSquare(m_record.shieldGrade));
-        break;
-    case Upgrade::Fuel:
-        lightSquare(statusSquares(*m_ui), fuelSquare(m_record.fuelGrade));
-        break;
-    case Upgrade::None:
-        break;
-    }
+    lightSquare(statusSquares(*m_ui), statusSquare(m_record, applied));
     storeRecord();
     startFlight();
 }

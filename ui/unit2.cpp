@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "unit2.h"
 
+#include "caption.h"
 #include "model/campaign.h"
+#include "model/level.h"
 #include "model/levelfile.h"
 #include "model/levelparams.h"
 #include "model/thrust.h"
@@ -124,17 +126,16 @@ void TForm2::FormPaint()
 void TForm2::ensureLevelStarted()
 {
     if (m_levelStartDue)
-        levelStart();
+        runLevelStart();
 }
 
-void TForm2::levelStart()
+void TForm2::runLevelStart()
 {
     m_levelStartDue = false;
     const CampaignRecord &record = m_form1->record();
 
     prLEVELPARAMS(m_game, record);
-    setWindowTitle(QStringLiteral("Talvo - level ") +
-                   QString::fromStdString(campaignText(record, CampaignField::Level)));
+    setWindowTitle(levelCaption(record));
     m_ui->ggFUEL->setForeColor(clGreen);
     if (const auto turbo = turboIndicator(record.fuelGrade)) {
         m_ui->Shape11->setBrushColor(turbo->fill);
@@ -187,8 +188,8 @@ TForm2::LoadResult TForm2::prGETFROMFILE()
 
 void TForm2::prINISCREEN()
 {
-    prepareLevel(m_game, m_seedSource());
-    m_scene.startLevel(m_game);
+    placeStartAndBots(m_game, m_seedSource());
+    m_scene.drawLevel(m_game);
     m_ui->PaintBox->present();
 }
 
@@ -196,9 +197,8 @@ void TForm2::colourStatusSquares()
 {
     const CampaignRecord &record = m_form1->record();
     const StatusSquares squares = statusSquares(*m_ui);
-    lightSquare(squares, sensorSquare(record.sensorGrade));
-    lightSquare(squares, shieldSquare(record.shieldGrade));
-    lightSquare(squares, fuelSquare(record.fuelGrade));
+    for (Upgrade kind : {Upgrade::Sensor, Upgrade::Shield, Upgrade::Fuel})
+        lightSquare(squares, statusSquare(record, kind));
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event)
@@ -224,7 +224,7 @@ void TForm2::FormKeyDown(int32_t key)
 void TForm2::Timer1Timer()
 {
     if (m_levelStartDue) {
-        levelStart();
+        runLevelStart();
         return;
     }
     if (bLEVELREADY == 0)
@@ -249,34 +249,29 @@ void TForm2::endLevel(Outcome outcome)
 {
     CampaignRecord &record = m_form1->record();
     m_timer1.setEnabled(false);
+    levelEndBeforeSwap(record, outcome);
+    m_form1->storeRecord();
     switch (outcome) {
     case Outcome::Lost:
-        campaignLevelLost(record);
-        m_form1->storeRecord();
         m_dialogs.showMessage(this, QStringLiteral("level ") + levelText(m_game.iLEVEL) +
                                         QStringLiteral(" failed."));
         m_form1->setBriefingMode(BriefingMode::LevelLost);
-        swapToBriefing();
         break;
     case Outcome::Won:
         m_dialogs.showMessage(this, QStringLiteral("level ") + levelText(m_game.iLEVEL) +
                                         QStringLiteral(" completed."));
         m_form1->setBriefingMode(BriefingMode::LevelWon);
-        swapToBriefing();
-        // Only now: the briefing screen's caption names the level just won.
-        advanceLevel(m_game, record);
-        m_form1->storeRecord();
         break;
     case Outcome::Completed:
         m_dialogs.showMessage(this, QStringLiteral("Well done! You have completed the game!"));
         m_form1->setBriefingMode(BriefingMode::GameCompleted);
-        campaignGameCompleted(record);
-        m_form1->storeRecord();
-        swapToBriefing();
         break;
     case Outcome::None:
-        break;
+        return;
     }
+    swapToBriefing();
+    levelEndAfterSwap(m_game, record, outcome);
+    m_form1->storeRecord();
 }
 
 void TForm2::swapToBriefing()

@@ -63,7 +63,7 @@ private:
     void Shape11MouseDown();
 
     void ensureLevelStarted();
-    void levelStart();
+    void runLevelStart();
     enum class LoadResult { Loaded, Missing, Failed };
     LoadResult prGETFROMFILE();
     void prINISCREEN();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole game without a window: scripted flights win, lose and retry levels, take every
 // upgrade, complete the game and restart, with the record and the parameters checked throughout.
+#include "model/level.h"
 #include "model/levelparams.h"
 #include "model/replay.h"
 #include "model/thrust.h"
@@ -57,7 +58,7 @@ protected:
 
     Outcome flyCurrent(const std::vector<KeyPress> &presses)
     {
-        startLevel(game, record, campaignMap(), ++seed);
+        startLevelOnMap(game, record, campaignMap(), ++seed);
         const Expected e = expectedFor(record);
         EXPECT_EQ(game.iLEVEL, record.level);
         EXPECT_EQ(game.iNEAR, e.near);
@@ -74,7 +75,8 @@ protected:
         const FlightRun run = flyFlight(game, record, presses, 2000);
         EXPECT_EQ(game.iDX, 0) << "every flight ends at rest";
         EXPECT_EQ(game.iDY, 0);
-        concludeFlight(game, record, run.outcome);
+        levelEndBeforeSwap(record, run.outcome);
+        levelEndAfterSwap(game, record, run.outcome);
         return run.outcome;
     }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The scene's bitmaps and frames, compared pixel for pixel with pictures the tests put together
 // themselves, from the sheets' cells and a slow per-pixel sprite drawing.
-#include "model/replay.h"
+#include "model/level.h"
 #include "model/thrust.h"
 #include "render_support.h"
 
@@ -174,7 +174,7 @@ TEST(SceneMap, EachCellShowsItsCodesPictureUnderTheBorder)
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c)
             game.aMAP[size_t(mapIndex(c, r))] = uint8_t(codeAt(c, r));
-    scene.startLevel(game);
+    scene.drawLevel(game);
     expectSameImage(scene.background(),
                     expectedBackground(sheets.tiles, scene.background(), codeAt));
 }
@@ -208,7 +208,7 @@ TEST(SceneMap, CodesAbove23RepeatThePreviousCellOfTheScan)
         Game game = floorGame();
         for (auto [col, row, code] : c.cells)
             game.aMAP[size_t(mapIndex(col, row))] = code;
-        scene.startLevel(game);
+        scene.drawLevel(game);
         expectSameImage(scene.background(),
                         expectedBackground(sheets.tiles, before, [&](int col, int row) {
                             for (auto [sc, sr, code] : c.shown)
@@ -225,11 +225,11 @@ TEST(SceneMap, LeadingCodesAbove23KeepThePreviousLevelsPicture)
     Scene scene(sheets);
     Game game = floorGame();
     game.aMAP.fill(kTileSolid);
-    scene.startLevel(game);
+    scene.drawLevel(game);
     game.aMAP.fill(kTileFloor);
     game.aMAP[size_t(mapIndex(0, 0))] = 60;
     game.aMAP[size_t(mapIndex(1, 0))] = 61;
-    scene.startLevel(game);
+    scene.drawLevel(game);
     expectSameImage(scene.background(),
                     expectedBackground(sheets.tiles, scene.background(), [](int c, int r) {
                         return r == 0 && c < 2 ? int(kTileSolid) : int(kTileFloor);
@@ -239,7 +239,7 @@ TEST(SceneMap, LeadingCodesAbove23KeepThePreviousLevelsPicture)
 TEST(SceneBorder, OutlinesThePresentedBandExactly)
 {
     Scene scene(embeddedSheets());
-    scene.startLevel(floorGame()); // floor has no black of its own
+    scene.drawLevel(floorGame()); // floor has no black of its own
     const QImage background = rgb32(scene.background());
     for (int y = 0; y < kFieldHeight; ++y)
         for (int x = 0; x < kFieldWidth; ++x)
@@ -262,7 +262,7 @@ TEST(SceneCutOuts, SpriteBitmapsHoldTheirCellsAfterEveryLevelStart)
     };
     for (int level = 0; level < 2; ++level) {
         game.frame = VesselFrame::Destroyed; // how the previous flight ended
-        scene.startLevel(game);
+        scene.drawLevel(game);
         for (auto [which, sheet, left, top, size] : cells)
             expectSameImage(scene.bitmap(which), cellOf(*sheet, left, top, size));
         scene.composeTickFrame(game);
@@ -293,7 +293,7 @@ TEST(SceneFrames, FirstFrameDrawsEveryLiveBotAsABotOverTheVessel)
     Scene scene(embeddedSheets());
     Game game = overlapping();
     game.frame = VesselFrame::Hit; // the first frame still shows the normal frame
-    scene.startLevel(game);
+    scene.drawLevel(game);
 
     QImage expected = rgb32(scene.background());
     sprites.vessel(expected, 300, 250, VesselFrame::Normal);
@@ -317,7 +317,7 @@ TEST(SceneFrames, TickFrameDrawsBotsBySensingAndTheVesselOverThemInItsFrame)
         SCOPED_TRACE(int(frame));
         Scene scene(embeddedSheets());
         Game game = overlapping();
-        scene.startLevel(game);
+        scene.drawLevel(game);
         game.frame = frame;
         scene.composeTickFrame(game);
 
@@ -382,7 +382,7 @@ TEST(SceneClipping, SpritesAreCutAtTheEdgesOfTheBuffer)
             game.iLASTBOT = 0;
             game.aBOTS[0] = c.bot;
             game.sensing[0] = sensing;
-            scene.startLevel(game);
+            scene.drawLevel(game);
             scene.composeTickFrame(game);
 
             QImage withoutBot = rgb32(scene.background());
@@ -415,7 +415,7 @@ TEST(SceneClipping, TheVesselIsCutAtTheRightAndBottomEdges)
     Game game = floorGame();
     game.iX = 590;
     game.iY = 488;
-    scene.startLevel(game);
+    scene.drawLevel(game);
     scene.composeTickFrame(game);
     QImage expected = rgb32(scene.background());
     sprites.vessel(expected, 590, 488, VesselFrame::Normal);
@@ -441,7 +441,7 @@ TEST(SceneBlip, ShowsItsOwnGreyAndBlueOverFloorAndObstacle)
     game.aBOTS[0] = {150, 250, 1, 1}; // over floor
     game.aBOTS[1] = {450, 250, 1, 1}; // over the grey obstacle
     game.sensing[0] = game.sensing[1] = scBLIP;
-    scene.startLevel(game);
+    scene.drawLevel(game);
     scene.composeTickFrame(game);
 
     const QImage buffer = rgb32(scene.buffer());
@@ -474,7 +474,7 @@ TEST(ScenePresent, DrawsTheBandAndNeverRows0To25)
     Game game = floorGame();
     game.iLASTBOT = 0;
     game.aBOTS[0] = {200, 20, 1, 1}; // reaches up to row 10
-    scene.startLevel(game);
+    scene.drawLevel(game);
 
     constexpr QRgb kScreen = qRgb(218, 218, 218);
     QImage screen(598, 494, QImage::Format_RGB32);
@@ -503,13 +503,13 @@ TEST(SceneFlight, TickFramesEqualAFreshCompositionAndReportEveryChange)
     map[size_t(mapIndex(6, 9))] = kTileStart;
     Game game;
     CampaignRecord record{6, 1, 3, 3, false};
-    startLevel(game, record, map, 2024);
+    startLevelOnMap(game, record, map, 2024);
     ASSERT_GE(game.iLASTBOT, 30);
     game.iGOALX = game.iGOALY = -1000;
 
     const Sprites sprites(embeddedSheets());
     Scene scene(embeddedSheets());
-    scene.startLevel(game);
+    scene.drawLevel(game);
     ASSERT_EQ(scene.changedRects().size(), 1u);
     EXPECT_EQ(scene.changedRects()[0], kPresentedBand);
 
@@ -565,7 +565,7 @@ TEST(SceneFlight, TickFramesEqualAFreshCompositionAndReportEveryChange)
 
     // A new level start draws everything anew: no sprite of the last frame survives.
     game.aMAP.fill(kTileFloor);
-    scene.startLevel(game);
+    scene.drawLevel(game);
     QImage expected = rgb32(scene.background());
     sprites.vessel(expected, game.iX, game.iY, VesselFrame::Normal);
     for (int k = 0; k <= game.iLASTBOT; ++k)

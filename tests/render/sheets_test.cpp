@@ -206,13 +206,13 @@ TEST(TileSheet, PadsAreOutlinedDiscs45AcrossWithTheirPattern)
     struct Case
     {
         const char *name;
-        int left;               // of the 52 x 52 block: codes 16 17 over 20 21, or 18 19 over 22 23
-        std::vector<int> codes; // top-left, top-right, bottom-left, bottom-right
+        int left; // of the 52 x 52 block: codes 16 17 over 20 21, or 18 19 over 22 23
+        std::array<uint8_t, 4> codes; // top-left, top-right, bottom-left, bottom-right
         QRgb disc;
         QRgb pattern;
     };
-    for (const Case &c : {Case{"start pad", 0, {16, 17, 20, 21}, kLavender, kGrey},
-                          Case{"goal pad", 52, {18, 19, 22, 23}, kLightBlue, kDarkGrey}}) {
+    for (const Case &c : {Case{"start pad", 0, kStartPad, kLavender, kGrey},
+                          Case{"goal pad", 52, kGoalPad, kLightBlue, kDarkGrey}}) {
         SCOPED_TRACE(c.name);
         const QImage pad = joined({{c.codes[0], c.codes[1]}, {c.codes[2], c.codes[3]}});
         EXPECT_EQ(pad, cellOf(sheets().tiles, c.left, 104, 52)); // the codes' cells are the block
