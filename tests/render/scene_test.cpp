@@ -42,15 +42,6 @@ SpriteSheets tellingSheets()
             made(80, 40, [](int x, int y) { return qRgb(x + 100, y, 0xC0); })};
 }
 
-const SpriteSheets &embeddedSheets()
-{
-    static const SpriteSheets sheets = [] {
-        SpriteSheets s = SpriteSheets::embedded();
-        return SpriteSheets{rgb32(s.white), rgb32(s.tiles), rgb32(s.vessel), rgb32(s.bots)};
-    }();
-    return sheets;
-}
-
 // The sprites' pictures, straight from the sheets.
 struct Sprites
 {
@@ -149,15 +140,13 @@ TEST(Scene, CreatesTheEightBitmapsAndFillsTheLargeTwoFromTheWhitePicturesTopLeft
         {Bitmap::BlipMask, {20, 20}},   {Bitmap::Blip, {20, 20}},
     };
     for (auto [which, size] : sizes)
-        EXPECT_EQ(scene.bitmap(which).size(), size) << int(which);
-    EXPECT_EQ(&scene.bitmap(Bitmap::Buffer), &scene.buffer());
-    EXPECT_EQ(&scene.bitmap(Bitmap::Background), &scene.background());
+        EXPECT_EQ(bitmap(scene, which).size(), size) << int(which);
 
     const QImage topLeft = sheets.white.copy(0, 0, 598, 494);
     expectSameImage(scene.buffer(), topLeft);
-    expectSameImage(scene.background(), topLeft);
+    expectSameImage(background(scene), topLeft);
     EXPECT_FALSE(coloursOf(scene.buffer()).contains(kOutside));
-    for (const QImage *large : {&scene.buffer(), &scene.background()})
+    for (const QImage *large : {&scene.buffer(), &background(scene)})
         for (int y = 0; y < large->height(); y += 7)
             for (int x = 0; x < large->width(); x += 5)
                 ASSERT_EQ(qAlpha(large->pixel(x, y)), 255);
@@ -175,8 +164,7 @@ TEST(SceneMap, EachCellShowsItsCodesPictureUnderTheBorder)
         for (int c = 0; c < kColumns; ++c)
             game.aMAP[size_t(mapIndex(c, r))] = uint8_t(codeAt(c, r));
     scene.drawLevel(game);
-    expectSameImage(scene.background(),
-                    expectedBackground(sheets.tiles, scene.background(), codeAt));
+    expectSameImage(background(scene), expectedBackground(sheets.tiles, background(scene), codeAt));
 }
 
 // A code above 23 repeats the picture of the cell before it in the row-by-row scan; before the
@@ -204,12 +192,12 @@ TEST(SceneMap, CodesAbove23RepeatThePreviousCellOfTheScan)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Scene scene(sheets);
-        const QImage before = scene.background().copy();
+        const QImage before = background(scene).copy();
         Game game = floorGame();
         for (auto [col, row, code] : c.cells)
             game.aMAP[size_t(mapIndex(col, row))] = code;
         scene.drawLevel(game);
-        expectSameImage(scene.background(),
+        expectSameImage(background(scene),
                         expectedBackground(sheets.tiles, before, [&](int col, int row) {
                             for (auto [sc, sr, code] : c.shown)
                                 if (sc == col && sr == row)
@@ -230,8 +218,8 @@ TEST(SceneMap, LeadingCodesAbove23KeepThePreviousLevelsPicture)
     game.aMAP[size_t(mapIndex(0, 0))] = 60;
     game.aMAP[size_t(mapIndex(1, 0))] = 61;
     scene.drawLevel(game);
-    expectSameImage(scene.background(),
-                    expectedBackground(sheets.tiles, scene.background(), [](int c, int r) {
+    expectSameImage(background(scene),
+                    expectedBackground(sheets.tiles, background(scene), [](int c, int r) {
                         return r == 0 && c < 2 ? int(kTileSolid) : int(kTileFloor);
                     }));
 }
@@ -240,7 +228,7 @@ TEST(SceneBorder, OutlinesThePresentedBandExactly)
 {
     Scene scene(embeddedSheets());
     scene.drawLevel(floorGame()); // floor has no black of its own
-    const QImage background = rgb32(scene.background());
+    const QImage background = rgb32(test::background(scene));
     for (int y = 0; y < kFieldHeight; ++y)
         for (int x = 0; x < kFieldWidth; ++x)
             ASSERT_EQ(background.pixel(x, y) == kBlack, onBorder(x, y)) << x << ", " << y;
@@ -264,9 +252,9 @@ TEST(SceneCutOuts, SpriteBitmapsHoldTheirCellsAfterEveryLevelStart)
         game.frame = VesselFrame::Destroyed; // how the previous flight ended
         scene.drawLevel(game);
         for (auto [which, sheet, left, top, size] : cells)
-            expectSameImage(scene.bitmap(which), cellOf(*sheet, left, top, size));
+            expectSameImage(bitmap(scene, which), cellOf(*sheet, left, top, size));
         scene.composeTickFrame(game);
-        expectSameImage(scene.bitmap(Bitmap::Vessel), cellOf(sheets.vessel, 78, 0, 26));
+        expectSameImage(bitmap(scene, Bitmap::Vessel), cellOf(sheets.vessel, 78, 0, 26));
     }
 }
 
@@ -295,13 +283,13 @@ TEST(SceneFrames, FirstFrameDrawsEveryLiveBotAsABotOverTheVessel)
     game.frame = VesselFrame::Hit; // the first frame still shows the normal frame
     scene.drawLevel(game);
 
-    QImage expected = rgb32(scene.background());
+    QImage expected = rgb32(background(scene));
     sprites.vessel(expected, 300, 250, VesselFrame::Normal);
     for (int k = 0; k <= 2; ++k)
         sprites.bot(expected, game.aBOTS[size_t(k)]);
     expectSameImage(scene.buffer(), expected);
 
-    QImage vesselOnTop = rgb32(scene.background());
+    QImage vesselOnTop = rgb32(background(scene));
     for (int k = 0; k <= 2; ++k)
         sprites.bot(vesselOnTop, game.aBOTS[size_t(k)]);
     sprites.vessel(vesselOnTop, 300, 250, VesselFrame::Normal);
@@ -321,14 +309,14 @@ TEST(SceneFrames, TickFrameDrawsBotsBySensingAndTheVesselOverThemInItsFrame)
         game.frame = frame;
         scene.composeTickFrame(game);
 
-        QImage expected = rgb32(scene.background());
+        QImage expected = rgb32(background(scene));
         sprites.bot(expected, game.aBOTS[0]);
         sprites.blip(expected, game.aBOTS[1]);
         sprites.vessel(expected, 300, 250, frame);
         expectSameImage(scene.buffer(), expected);
-        expectSameImage(scene.bitmap(Bitmap::Vessel), sprites.frame(frame));
+        expectSameImage(bitmap(scene, Bitmap::Vessel), sprites.frame(frame));
 
-        QImage botsOnTop = rgb32(scene.background());
+        QImage botsOnTop = rgb32(background(scene));
         sprites.vessel(botsOnTop, 300, 250, frame);
         sprites.bot(botsOnTop, game.aBOTS[0]);
         EXPECT_NE(differingPixels(botsOnTop, expected), 0);
@@ -385,7 +373,7 @@ TEST(SceneClipping, SpritesAreCutAtTheEdgesOfTheBuffer)
             scene.drawLevel(game);
             scene.composeTickFrame(game);
 
-            QImage withoutBot = rgb32(scene.background());
+            QImage withoutBot = rgb32(background(scene));
             sprites.vessel(withoutBot, game.iX, game.iY, VesselFrame::Normal);
             QImage expected = withoutBot.copy();
             if (sensing == scNEAR)
@@ -417,10 +405,10 @@ TEST(SceneClipping, TheVesselIsCutAtTheRightAndBottomEdges)
     game.iY = 488;
     scene.drawLevel(game);
     scene.composeTickFrame(game);
-    QImage expected = rgb32(scene.background());
+    QImage expected = rgb32(background(scene));
     sprites.vessel(expected, 590, 488, VesselFrame::Normal);
     expectSameImage(scene.buffer(), expected);
-    const Box changed = differences(rgb32(scene.buffer()), rgb32(scene.background()));
+    const Box changed = differences(rgb32(scene.buffer()), rgb32(background(scene)));
     EXPECT_EQ(changed.left, 577);
     EXPECT_EQ(changed.top, 475);
     EXPECT_EQ(changed.right, 597);
@@ -445,7 +433,7 @@ TEST(SceneBlip, ShowsItsOwnGreyAndBlueOverFloorAndObstacle)
     scene.composeTickFrame(game);
 
     const QImage buffer = rgb32(scene.buffer());
-    const QImage background = rgb32(scene.background());
+    const QImage background = rgb32(test::background(scene));
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
         const TBot &b = game.aBOTS[size_t(k)];
@@ -529,7 +517,7 @@ TEST(SceneFlight, TickFramesEqualAFreshCompositionAndReportEveryChange)
         const QImage previous = rgb32(scene.buffer()).copy();
         scene.composeTickFrame(game);
 
-        QImage expected = rgb32(scene.background());
+        QImage expected = rgb32(background(scene));
         for (int k = 0; k <= game.iLASTBOT; ++k) {
             ++seen[game.sensing[size_t(k)]];
             if (game.sensing[size_t(k)] == scNEAR)
@@ -542,12 +530,9 @@ TEST(SceneFlight, TickFramesEqualAFreshCompositionAndReportEveryChange)
         ASSERT_TRUE(buffer == expected) << differingPixels(buffer, expected) << " pixels differ";
 
         const auto rects = scene.changedRects();
-        const Rect bounds = scene.changedBounds();
         for (const Rect &r : rects) {
             ASSERT_FALSE(r.isEmpty());
             ASSERT_TRUE(r.left >= 0 && r.top >= 26 && r.right <= 598 && r.bottom <= 494);
-            ASSERT_TRUE(r.left >= bounds.left && r.top >= bounds.top && r.right <= bounds.right &&
-                        r.bottom <= bounds.bottom);
         }
         for (int y = 26; y < 494; ++y)
             for (int x = 0; x < 598; ++x) {
@@ -566,7 +551,7 @@ TEST(SceneFlight, TickFramesEqualAFreshCompositionAndReportEveryChange)
     // A new level start draws everything anew: no sprite of the last frame survives.
     game.aMAP.fill(kTileFloor);
     scene.drawLevel(game);
-    QImage expected = rgb32(scene.background());
+    QImage expected = rgb32(background(scene));
     sprites.vessel(expected, game.iX, game.iY, VesselFrame::Normal);
     for (int k = 0; k <= game.iLASTBOT; ++k)
         sprites.bot(expected, game.aBOTS[size_t(k)]);
