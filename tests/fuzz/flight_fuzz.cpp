@@ -228,9 +228,12 @@ private:
         for (int32_t k = 0; k <= lastLiveBot(m_game); ++k) {
             const TBot &bot = m_game.aBOTS[size_t(k)];
             check(std::abs(bot.DX) == 1 && std::abs(bot.DY) == 1, "bot speeds of one pixel");
-            // Inside, bots turn at 0 and 598, 20 and 494; one the placement pushed beyond an edge
-            // (up to 687 or 588) stays next to where it was put.
-            check(bot.X >= 0 && bot.X <= 688 && bot.Y >= 20 && bot.Y <= 589,
+            // Inside, bots turn at the bounce limits; one the placement pushed beyond an edge stays
+            // next to where it was put (a step past it at most).
+            constexpr int32_t kFarthestX = kBotPlaceLeft + kBotPlaceWidth - 1 + kBotKeepAway + 1;
+            constexpr int32_t kFarthestY = kBotPlaceTop + kBotPlaceHeight - 1 + kBotKeepAway + 1;
+            check(bot.X >= kBotBounceLeft && bot.X <= kFarthestX && bot.Y >= kBotBounceTop &&
+                      bot.Y <= kFarthestY,
                   "bots stay in the playfield or next to where they were put");
             check(m_game.sensing[size_t(k)] <= scHIDDEN, "a sensing class");
         }

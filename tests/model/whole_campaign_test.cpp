@@ -5,24 +5,14 @@
 #include "model/levelparams.h"
 #include "model/replay.h"
 #include "model/thrust.h"
+#include "parametertables.h"
+#include "support/havenmap.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace talvo {
 namespace {
-
-// Haven everywhere, so bots never decide a flight; the start tile at (5, 5) puts the vessel at
-// (129, 129), the goal tile at (6, 5) puts the goal at (156, 130), and a wall stands at (3, 4).
-TileMap campaignMap()
-{
-    TileMap map;
-    map.fill(kTileHaven);
-    map[size_t(mapIndex(5, 5))] = kTileStart;
-    map[size_t(mapIndex(6, 5))] = kTileGoal;
-    map[size_t(mapIndex(3, 4))] = 2;
-    return map;
-}
 
 const std::vector<KeyPress> kToTheGoal = {{0, kVkRight}};
 const std::vector<KeyPress> kIntoTheWall = {{0, kVkLeft}};
@@ -36,13 +26,13 @@ struct Expected
 // The parameters read off the tables, independently of the derivation.
 Expected expectedFor(const CampaignRecord &r)
 {
-    const int32_t nearBySensor[] = {50, 65, 80, 95};
-    const int32_t farBySensor[] = {100, 130, 160, 190};
-    const int32_t lastBotByLevel[] = {15, 19, 23, 27, 31, 35, 39, 30, 30, 30};
-    const int32_t supplyByGrade[] = {600, 450, 300, 150}; // grades 3..6
-    return {nearBySensor[r.sensorGrade],      farBySensor[r.sensorGrade],
-            lastBotByLevel[r.level],          supplyByGrade[r.fuelGrade - 3],
-            supplyByGrade[r.shieldGrade - 3], r.fuelGrade <= 4};
+    using namespace talvo::test;
+    return {kRingsBySensorGrade[size_t(r.sensorGrade)].near,
+            kRingsBySensorGrade[size_t(r.sensorGrade)].far,
+            kLastBotByLevel[size_t(r.level)],
+            supplyOf(r.fuelGrade).points,
+            supplyOf(r.shieldGrade).points,
+            supplyOf(r.fuelGrade).turbo};
 }
 
 class WholeCampaign : public ::testing::Test
@@ -58,7 +48,7 @@ protected:
 
     Outcome flyCurrent(const std::vector<KeyPress> &presses)
     {
-        startLevelOnMap(game, record, campaignMap(), ++seed);
+        startLevelOnMap(game, record, test::havenMap(), ++seed);
         const Expected e = expectedFor(record);
         EXPECT_EQ(game.iLEVEL, record.level);
         EXPECT_EQ(game.iNEAR, e.near);
