@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The ten levels as built: what the game will read.
-#include "levelcheck.h"
 #include "model/level.h"
 #include "model/levelfile.h"
 #include "model/levelparams.h"
-#include "notation.h"
+#include "tools/levels/levelcheck.h"
+#include "tools/levels/notation.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "model/level.h"
 #include "model/levelparams.h"
 #include "model/thrust.h"
-#include "search.h"
+#include "tools/levels/search.h"
 
 #include <gtest/gtest.h>
 

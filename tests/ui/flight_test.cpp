@@ -103,7 +103,7 @@ TEST_F(FlightScreen, FuelColourAndTheEmptyTank)
     EXPECT_EQ(form2->game(), before);
     EXPECT_EQ(u2().ggFUEL->progress(), 44) << "an empty tank shows nothing";
     EXPECT_EQ(u2().ggFUEL->foreColor(), clRed);
-    EXPECT_FALSE(application.isTerminating()) << "Escape does nothing with an empty tank";
+    EXPECT_FALSE(application().isTerminating()) << "Escape does nothing with an empty tank";
 }
 
 TEST_F(FlightScreen, InformationBoxesPauseTheFlight)
@@ -143,19 +143,22 @@ TEST_F(FlightScreen, InformationBoxesPauseTheFlight)
     EXPECT_EQ(dialogs.calls.size(), boxes);
 }
 
-TEST_F(FlightScreen, TheLevelStartsBeforeTheFirstTickWhateverComesFirst)
+TEST_F(FlightScreen, TheLevelStartsOncePerShowingBeforeAnyPaintOrTick)
 {
-    // Show the flight screen and tick before any paint has been delivered.
+    // The showing itself starts the level: no event has been served yet.
     u1().buttCONTINUE->click();
-    ASSERT_EQ(form2->levelReady(), 0);
-    ASSERT_TRUE(form2->timer1().fire());
     EXPECT_EQ(form2->levelReady(), 1);
-    EXPECT_EQ(form2->game().iX, 129) << "the level start's tick does not move the vessel";
-    // The paint that follows does not start the level a second time.
+    EXPECT_EQ(form2->game().iX, 129);
+    EXPECT_EQ(form2->windowTitle(), QStringLiteral("Talvo - level 0"));
+    // A key, a paint (forced, so it surely comes) and a tick after it do not start the level a
+    // second time, which would fill the tank again.
     press(Qt::Key_Right);
-    QTest::qWait(20);
-    EXPECT_EQ(form2->game().iDX, 1);
+    form2->repaint();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form2->timer1().fire());
+    EXPECT_EQ(form2->game().iX, 130);
     EXPECT_EQ(form2->game().iFUEL, 149);
+    EXPECT_EQ(u2().ggFUEL->progress(), 149);
 }
 
 TEST_F(FlightScreen, ShieldGaugeFollowsContacts)
