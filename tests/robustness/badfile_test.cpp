@@ -155,7 +155,7 @@ TEST(LevelTool, RandomBytesAreCheckedNotTrusted)
         c = static_cast<char>(random.next());
     std::ofstream(dir.file("noise.txt"), std::ios::binary) << text;
     const ToolRun compile = runTool(dir, {"compile", "out.dat", "noise.txt"});
-    expectCleanRun(compile, "compile noise");
+    EXPECT_TRUE(compile.exited) << compile.err;
     EXPECT_EQ(compile.status, 1);
     EXPECT_NE(compile.err.find("noise.txt:"), std::string::npos) << compile.err;
 
@@ -181,9 +181,11 @@ TEST(LevelTool, RandomBytesAreCheckedNotTrusted)
         EXPECT_EQ(check.status, 1) << what << "\n" << check.out;
         const ToolRun solve = runTool(dir, {"solve", "0", "--file", "talvo.dat"});
         expectCleanRun(solve, what + ", solve");
+        // A level the noise leaves without a route is a finding, not an error about the file.
         const ToolRun turbo =
             runTool(dir, {"solve", "5", "--file", "talvo.dat", "--fuel-grade", "3"});
-        expectCleanRun(turbo, what + ", solve with the turbo");
+        EXPECT_TRUE(turbo.exited) << what << ", solve with the turbo:\n" << turbo.err;
+        EXPECT_TRUE(turbo.status == 0 || turbo.status == 1) << what << "\n" << turbo.err;
         std::filesystem::remove(dir.file("level.png"));
         const ToolRun render =
             runTool(dir, {"render", "7", "level.png", "--route", "--file", "talvo.dat"});

@@ -116,7 +116,7 @@ protected:
     Ui::TForm1 &u1() { return form1->ui(); }
     Ui::TForm2 &u2() { return form2->ui(); }
 
-    // Continue (or any button that starts a flight), then wait for the first paint's level start.
+    // Continue (or any button that starts a flight), then wait until the level has started.
     void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton); }
     void startFlight(QWidget *button)
     {
@@ -124,6 +124,8 @@ protected:
         ASSERT_TRUE(form2->isVisible());
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return form2->levelReady() == 1 || !form2->isVisible(); }, 5000));
+        // What the message loop serves before the first tick: the showing's paints.
+        QCoreApplication::processEvents();
     }
     void press(int qtKey) { QTest::keyClick(form2, Qt::Key(qtKey)); }
 
