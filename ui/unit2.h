@@ -23,7 +23,7 @@ class Dialogs;
 class TForm1;
 
 // The flight screen: the playfield, the gauges, the turbo indicator and the status squares. Its
-// timer drives the flight; the level starts in the first paint after each showing.
+// timer drives the flight; the level starts as it is shown, before its first paint.
 class TForm2 : public Form
 {
     Q_OBJECT
