@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// talvo-probe: the two real screens, built as the game builds them, flown on a real display with
+// talvo-probe: the program as the game builds it, flown on a real display with
 // the real timer and the real message boxes, and measured from outside the game's code: an event
 // filter stamps each tick as the timer delivers it, and a slot after the tick stamps its end.
 // An autopilot presses the level tool's routes at their ticks, answers every box and presses
@@ -10,26 +10,20 @@
 //
 // Run it under a display (bench/measure-flight.sh starts Xvfb) from the directory that holds
 // talvo.dat, as the game itself is run.
-#include "levelset.h"
+#include "app/program.h"
 #include "model/levelfile.h"
 #include "model/levelparams.h"
 #include "model/thrust.h"
-#include "render/scene.h"
-#include "search.h"
-#include "toolkit/application.h"
-#include "toolkit/dialogs.h"
 #include "toolkit/keys.h"
-#include "ui/unit1.h"
-#include "ui/unit2.h"
+#include "tools/levels/levelset.h"
+#include "tools/levels/search.h"
 #include "ui_unit1.h"
 #include "ui_unit2.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -82,29 +76,6 @@ double percentile(std::vector<double> values, double p)
     return values[at];
 }
 
-// The game's own program block, as app/main.cpp has it.
-struct Program
-{
-    Application application;
-    MessageBoxes dialogs;
-    TForm1 form1{application, dialogs};
-    TForm2 form2{application, dialogs};
-
-    Program()
-    {
-        form1.setFlightScreen(&form2);
-        form2.setBriefingScreen(&form1);
-    }
-};
-
-void setUpApplication()
-{
-    QApplication::setApplicationName(Application::kTitle);
-    QApplication::setDesktopFileName(QStringLiteral("io.github.talvo.Talvo"));
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(gameIcon())));
-    QApplication::setQuitOnLastWindowClosed(false);
-}
-
 class Autopilot : public QObject
 {
 public:
@@ -113,8 +84,8 @@ public:
     {
         // Connected after the form's own handler, so it runs when the tick is done. A tick that
         // ends the level returns only when its box is closed, and is left out.
-        connect(&m_program.form2.timer1(), &Timer::timeout, this, [this] {
-            if (m_stamped && m_program.form2.isVisible())
+        connect(&m_program.form2().timer1(), &Timer::timeout, this, [this] {
+            if (m_stamped && m_program.form2().isVisible())
                 m_ticks.back().end = nowNs();
             m_stamped = false;
         });
@@ -183,14 +154,14 @@ protected:
         if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched)) {
             QTimer::singleShot(0, this,
                                [this, watched] { answer(static_cast<QMessageBox *>(watched)); });
-        } else if (watched == &m_program.form2.timer1() && event->type() == QEvent::Timer &&
-                   m_program.form2.levelReady() == 1 && m_program.form2.isVisible()) {
+        } else if (watched == &m_program.form2().timer1() && event->type() == QEvent::Timer &&
+                   m_program.form2().levelReady() == 1 && m_program.form2().isVisible()) {
             m_ticks.push_back({nowNs(), 0, m_flight});
             m_stamped = true;
             pressRouteKeys();
             ++m_tick;
-        } else if (watched == m_program.form2.ui().PaintBox && event->type() == QEvent::Paint &&
-                   m_continuedAt > 0 && m_program.form2.levelReady() == 1) {
+        } else if (watched == m_program.form2().ui().PaintBox && event->type() == QEvent::Paint &&
+                   m_continuedAt > 0 && m_program.form2().levelReady() == 1) {
             m_levelStarts.push_back(double(nowNs() - m_continuedAt) / 1e6);
             m_continuedAt = 0;
         }
@@ -207,15 +178,15 @@ private:
 
     void pressRouteKeys()
     {
-        const int32_t level = m_program.form2.game().iLEVEL;
+        const int32_t level = m_program.form2().game().iLEVEL;
         const levels::Route &route = m_routes[size_t(std::clamp(level, 0, kLastLevel))];
         for (; m_next < route.presses.size() && route.presses[m_next].tick == m_tick; ++m_next) {
             QKeyEvent down(QEvent::KeyPress, Qt::Key(qtKeyFor(route.presses[m_next].keyCode)),
                            Qt::NoModifier);
-            QCoreApplication::sendEvent(&m_program.form2, &down);
+            QCoreApplication::sendEvent(&m_program.form2(), &down);
             QKeyEvent up(QEvent::KeyRelease, Qt::Key(qtKeyFor(route.presses[m_next].keyCode)),
                          Qt::NoModifier);
-            QCoreApplication::sendEvent(&m_program.form2, &up);
+            QCoreApplication::sendEvent(&m_program.form2(), &up);
         }
     }
 
@@ -238,7 +209,7 @@ private:
 
     void continueFlight()
     {
-        if (m_endNs > 0 || !m_program.form1.isVisible() || m_program.form2.isVisible())
+        if (m_endNs > 0 || !m_program.form1().isVisible() || m_program.form2().isVisible())
             return;
         ++m_flight;
         m_tick = 0;
@@ -247,9 +218,9 @@ private:
         // After the game is completed, Restart (its question is answered Yes) begins again.
         if (m_completedSeen != m_completed) {
             m_completedSeen = m_completed;
-            m_program.form1.ui().buttRESTART->click();
+            m_program.form1().ui().buttRESTART->click();
         } else {
-            m_program.form1.ui().buttCONTINUE->click();
+            m_program.form1().ui().buttCONTINUE->click();
         }
     }
 
@@ -299,11 +270,10 @@ int flight(int argc, char **argv, double seconds, const std::string &levelFile)
         routes.push_back(std::move(*route));
     }
 
-    QApplication qapp(argc, argv);
-    setUpApplication();
+    GameApplication application(argc, argv);
     Program program;
     Autopilot pilot(program, std::move(routes), seconds);
-    program.form1.show();
+    program.start();
     pilot.start();
     QApplication::exec();
     pilot.report();
@@ -338,12 +308,11 @@ private:
 
 int startupChild(int argc, char **argv, int64_t execAt)
 {
-    QApplication qapp(argc, argv);
-    setUpApplication();
+    GameApplication application(argc, argv);
     Program program;
     FirstPaint first(execAt);
-    program.form1.installEventFilter(&first);
-    program.form1.show();
+    program.form1().installEventFilter(&first);
+    program.start();
     return QApplication::exec();
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One flight tick with 40 live bots, and one push: the model's share of the 30 ms tick.
-#include "model/replay.h"
+#include "model/level.h"
 #include "model/thrust.h"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +16,7 @@ void BM_FlightTick40Bots(benchmark::State &state)
     map[size_t(mapIndex(3, 3))] = kTileBeacon; // never reached; the goal tile is absent too
     Game game;
     CampaignRecord record{6, 3, 3, 3, false};
-    startLevel(game, record, map, 99);
+    startLevelOnMap(game, record, map, 99);
     game.iGOALX = game.iGOALY = -1000;
     game.iDX = 1;
     int32_t direction = 1;

@@ -2,7 +2,7 @@
 // A tick frame with 40 visible bots and the vessel, composed and presented the way the flight
 // screen presents it, measured in the same run as a plain memcpy of the whole 598 x 494 buffer.
 // The goal: the whole tick frame within 1.5 times that memcpy.
-#include "model/replay.h"
+#include "model/level.h"
 #include "render/scene.h"
 
 #include <QPainter>
@@ -24,7 +24,7 @@ struct Flight
         for (size_t i = 0; i < map.size(); ++i)
             map[i] = uint8_t(i * 7 % 16); // obstacles, floor and markers all over
         map[size_t(mapIndex(11, 9))] = kTileStart;
-        startLevel(game, CampaignRecord{6, 3, 3, 3, false}, map, 99);
+        startLevelOnMap(game, CampaignRecord{6, 3, 3, 3, false}, map, 99);
         game.iLASTBOT = 39;
         for (int32_t k = 0; k <= game.iLASTBOT; ++k)
             game.sensing[size_t(k)] = k % 2 ? scBLIP : scNEAR;
@@ -73,7 +73,7 @@ void BM_TickFrameComposeAndPresent(benchmark::State &state)
 {
     Flight flight;
     Scene scene(SpriteSheets::embedded());
-    scene.startLevel(flight.game);
+    scene.drawLevel(flight.game);
     QImage screen = screenImage();
     for (auto _ : state) {
         flight.tick();
@@ -94,7 +94,7 @@ void BM_TickFrameComposeAndPresentChanged(benchmark::State &state)
 {
     Flight flight;
     Scene scene(SpriteSheets::embedded());
-    scene.startLevel(flight.game);
+    scene.drawLevel(flight.game);
     QImage screen = screenImage();
     for (auto _ : state) {
         flight.tick();
@@ -112,7 +112,7 @@ void BM_TickFrameComposeOnly(benchmark::State &state)
 {
     Flight flight;
     Scene scene(SpriteSheets::embedded());
-    scene.startLevel(flight.game);
+    scene.drawLevel(flight.game);
     for (auto _ : state) {
         flight.tick();
         scene.composeTickFrame(flight.game);
@@ -126,7 +126,7 @@ void BM_PresentOnly(benchmark::State &state)
 {
     Flight flight;
     Scene scene(SpriteSheets::embedded());
-    scene.startLevel(flight.game);
+    scene.drawLevel(flight.game);
     QImage screen = screenImage();
     for (auto _ : state) {
         QPainter painter(&screen);

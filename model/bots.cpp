@@ -20,14 +20,14 @@ void prPLACEBOTS(Game &game, uint64_t seed)
 {
     game.random.reseed(seed);
     for (TBot &bot : game.aBOTS) {
-        bot.X = game.random.bounded(578) + 10;
-        bot.Y = game.random.bounded(464) + 25;
+        bot.X = game.random.bounded(kBotPlaceWidth) + kBotPlaceLeft;
+        bot.Y = game.random.bounded(kBotPlaceHeight) + kBotPlaceTop;
         bot.DX = randomDirection(game.random);
         bot.DY = randomDirection(game.random);
         // Tested once: a shifted bot may start close to the vessel, or beyond the playfield.
-        if (std::abs(bot.X - game.iX) < 100 && std::abs(bot.Y - game.iY) < 100) {
-            bot.X += 100;
-            bot.Y += 100;
+        if (std::abs(bot.X - game.iX) < kBotKeepAway && std::abs(bot.Y - game.iY) < kBotKeepAway) {
+            bot.X += kBotKeepAway;
+            bot.Y += kBotKeepAway;
         }
     }
 }
@@ -47,13 +47,13 @@ int32_t prMOVEBOTS(Game &game, CampaignRecord &record, int32_t status)
         const int32_t nx = bot.X + bot.DX;
         const int32_t ny = bot.Y + bot.DY;
         // The reversal takes effect next tick: a bot reaches the bound before it turns back.
-        if (nx <= 0)
+        if (nx <= kBotBounceLeft)
             bot.DX = -bot.DX;
-        if (ny <= 20)
+        if (ny <= kBotBounceTop)
             bot.DY = -bot.DY;
-        if (nx >= kFieldWidth)
+        if (nx >= kBotBounceRight)
             bot.DX = -bot.DX;
-        if (ny >= kFieldHeight)
+        if (ny >= kBotBounceBottom)
             bot.DY = -bot.DY;
         bot.X = nx;
         bot.Y = ny;
@@ -71,7 +71,7 @@ int32_t prMOVEBOTS(Game &game, CampaignRecord &record, int32_t status)
             sensing = scBLIP;
         game.sensing[size_t(k)] = sensing;
 
-        if (d2 < 529 || status == fsCONTACT) {
+        if (d2 < kBotContactDistance * kBotContactDistance || status == fsCONTACT) {
             if (game.iSHIELD > 0 && status < fsHAVEN) {
                 game.frame = VesselFrame::Hit;
                 game.iSHIELD = std::max(0, game.iSHIELD - game.iSHIELDLOSS);

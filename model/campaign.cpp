@@ -84,24 +84,24 @@ UpgradeOptions upgradeOptions(const CampaignRecord &record)
     return options;
 }
 
-std::optional<int> sensorSquare(int32_t sensorGrade)
+std::optional<int> statusSquare(const CampaignRecord &record, Upgrade kind)
 {
-    if (sensorGrade >= 1 && sensorGrade <= 3)
-        return sensorGrade;
-    return std::nullopt;
-}
-
-std::optional<int> fuelSquare(int32_t fuelGrade)
-{
-    if (fuelGrade >= 3 && fuelGrade <= 5)
-        return 4 + (5 - fuelGrade);
-    return std::nullopt;
-}
-
-std::optional<int> shieldSquare(int32_t shieldGrade)
-{
-    if (shieldGrade >= 3 && shieldGrade <= 5)
-        return 7 + (5 - shieldGrade);
+    switch (kind) {
+    case Upgrade::Sensor:
+        if (record.sensorGrade >= 1 && record.sensorGrade <= kSensorGradeLimit)
+            return record.sensorGrade;
+        break;
+    case Upgrade::Fuel:
+        if (record.fuelGrade >= kSupplyGradeLimit && record.fuelGrade < kSupplyGradeStart)
+            return 4 + (kSupplyGradeStart - 1 - record.fuelGrade);
+        break;
+    case Upgrade::Shield:
+        if (record.shieldGrade >= kSupplyGradeLimit && record.shieldGrade < kSupplyGradeStart)
+            return 7 + (kSupplyGradeStart - 1 - record.shieldGrade);
+        break;
+    case Upgrade::None:
+        break;
+    }
     return std::nullopt;
 }
 

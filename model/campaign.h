@@ -61,9 +61,7 @@ struct UpgradeOptions
 UpgradeOptions upgradeOptions(const CampaignRecord &record);
 
 // Status squares, numbered 1..9 as on both screens: 1..3 sensor, 4..6 fuel, 7..9 shield, each
-// row filling from the left. The square a grade lights, if any.
-std::optional<int> sensorSquare(int32_t sensorGrade);
-std::optional<int> fuelSquare(int32_t fuelGrade);
-std::optional<int> shieldSquare(int32_t shieldGrade);
+// row filling from the left. The square that the record's grade of `kind` lights, if any.
+std::optional<int> statusSquare(const CampaignRecord &record, Upgrade kind);
 
 } // namespace talvo

@@ -15,8 +15,8 @@ int32_t classifyPosition(const TileMap &map, int32_t x, int32_t y)
         return fsCONTACT;
 
     const uint8_t code = map[size_t(mapIndex(c, r))];
-    const int32_t cx = kTileSize * c + 13;
-    const int32_t cy = kTileSize * r + 13;
+    const int32_t cx = kTileSize * c + kTileHalf;
+    const int32_t cy = kTileSize * r + kTileHalf;
 
     bool contact = false;
     switch (code) {
@@ -52,12 +52,12 @@ int32_t classifyPosition(const TileMap &map, int32_t x, int32_t y)
     if (code == kTileHaven)
         status = fsHAVEN;
 
-    // A quarter tile's grey square also reaches a disc of radius 13 centred in the opposite
-    // quarter when the centre is closer than 13 pixels to the tile's centre.
+    // A quarter tile's grey square also reaches into the opposite quarter: contact whenever the
+    // centre is closer than the disc's radius to the tile's centre.
     if (code == 0 || code == 1 || code == 4 || code == 5) {
-        const int32_t u = x % kTileSize - 13;
-        const int32_t v = y % kTileSize - 13;
-        if (u * u + v * v < 169)
+        const int32_t u = x % kTileSize - kTileHalf;
+        const int32_t v = y % kTileSize - kTileHalf;
+        if (u * u + v * v < kQuarterDiscRadius * kQuarterDiscRadius)
             status = fsCONTACT;
     }
     return status;

@@ -7,6 +7,11 @@
 
 namespace talvo {
 
+// A quarter tile (codes 0, 1, 4, 5) is cut by the tile's centre lines, kTileHalf from its
+// corner, and its grey square also reaches a disc of kQuarterDiscRadius around the tile's centre.
+inline constexpr int32_t kTileHalf = kTileSize / 2;
+inline constexpr int32_t kQuarterDiscRadius = 13;
+
 // Classifies the vessel's centre against the tile under it: fsFREE, fsCONTACT, fsBEACON or
 // fsHAVEN. A centre with no tile under it counts as contact, so the edge of the playfield acts
 // as a wall.

@@ -22,13 +22,6 @@ void scanStartGoal(Game &game)
     }
 }
 
-void prepareLevel(Game &game, uint64_t seed)
-{
-    scanStartGoal(game);
-    prPLACEBOTS(game, seed);
-    game.frame = VesselFrame::Normal;
-}
-
 TickResult flightTick(Game &game, CampaignRecord &record)
 {
     int32_t status = fsFREE;

@@ -12,10 +12,6 @@ namespace talvo {
 // corner) and the goal point (the goal tile's corner). A map without one keeps the old point.
 void scanStartGoal(Game &game);
 
-// The model's part of a level start once the map is loaded: start and goal, the bots, and the
-// normal vessel frame. The seed makes the bots reproducible; the game passes the clock.
-void prepareLevel(Game &game, uint64_t seed);
-
 enum class Outcome { None, Lost, Won, Completed };
 
 struct TickResult
@@ -26,8 +22,8 @@ struct TickResult
 
 // One flight tick: move, classify, goal, haven, contact, bots, and the outcome. The vessel frame
 // to draw is game.frame and each live bot's class is in game.sensing. The outcome's sequence
-// (message, briefing, campaign transition) is left to the caller; for Won it ends with
-// advanceLevel once the briefing screen has been shown.
+// (message, briefing, campaign transition) is left to the caller: see levelEndBeforeSwap and
+// levelEndAfterSwap.
 TickResult flightTick(Game &game, CampaignRecord &record);
 
 // The level-won step that comes after the briefing screen has been shown.

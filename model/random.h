@@ -42,8 +42,6 @@ public:
         }
     }
 
-    uint64_t state() const { return m_state; }
-
     friend bool operator==(const Random &, const Random &) = default;
 
 private:

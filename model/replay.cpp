@@ -1,17 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "replay.h"
 
-#include "levelparams.h"
 #include "thrust.h"
 
 namespace talvo {
-
-void startLevel(Game &game, const CampaignRecord &record, const TileMap &map, uint64_t seed)
-{
-    prLEVELPARAMS(game, record);
-    game.aMAP = map;
-    prepareLevel(game, seed);
-}
 
 FlightRun flyFlight(Game &game, CampaignRecord &record, std::span<const KeyPress> presses,
                     int32_t maxTicks)
@@ -35,23 +27,6 @@ FlightRun flyFlight(Game &game, CampaignRecord &record, std::span<const KeyPress
         }
     }
     return run;
-}
-
-void concludeFlight(Game &game, CampaignRecord &record, Outcome outcome)
-{
-    switch (outcome) {
-    case Outcome::Lost:
-        campaignLevelLost(record);
-        break;
-    case Outcome::Won:
-        advanceLevel(game, record);
-        break;
-    case Outcome::Completed:
-        campaignGameCompleted(record);
-        break;
-    case Outcome::None:
-        break;
-    }
 }
 
 } // namespace talvo

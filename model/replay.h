@@ -19,10 +19,6 @@ struct KeyPress
     friend bool operator==(const KeyPress &, const KeyPress &) = default;
 };
 
-// The level start without a window: parameters from the record, the map, then start, goal and
-// bots from the seed.
-void startLevel(Game &game, const CampaignRecord &record, const TileMap &map, uint64_t seed);
-
 struct FlightRun
 {
     Outcome outcome = Outcome::None;
@@ -35,8 +31,5 @@ struct FlightRun
 // map, record and presses it reproduces a flight exactly.
 FlightRun flyFlight(Game &game, CampaignRecord &record, std::span<const KeyPress> presses,
                     int32_t maxTicks);
-
-// The campaign's side of an outcome, in the order the screens apply it.
-void concludeFlight(Game &game, CampaignRecord &record, Outcome outcome);
 
 } // namespace talvo

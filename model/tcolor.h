@@ -14,10 +14,6 @@ inline constexpr TColor clPurple = 0x800080;
 inline constexpr TColor clRed = 0x0000FF;
 inline constexpr TColor clWhite = 0xFFFFFF;
 
-constexpr TColor tcolorFromRgb(uint8_t red, uint8_t green, uint8_t blue)
-{
-    return TColor(red) | TColor(green) << 8 | TColor(blue) << 16;
-}
 constexpr uint8_t tcolorRed(TColor c)
 {
     return uint8_t(c & 0xFF);

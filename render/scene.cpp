@@ -100,7 +100,7 @@ Scene::Scene(SpriteSheets sheets)
     m_changedCount = 1;
 }
 
-void Scene::startLevel(const Game &game)
+void Scene::drawLevel(const Game &game)
 {
     drawMap(game.aMAP);
     drawBorder();
@@ -167,51 +167,9 @@ const QImage &Scene::buffer() const
     return bmpBUFFER;
 }
 
-const QImage &Scene::background() const
-{
-    return bmpBACKGROUND;
-}
-
-const QImage &Scene::bitmap(Bitmap which) const
-{
-    switch (which) {
-    case Bitmap::Buffer:
-        break;
-    case Bitmap::Background:
-        return bmpBACKGROUND;
-    case Bitmap::VesselMask:
-        return bmpVESSELMASK;
-    case Bitmap::Vessel:
-        return bmpVESSEL;
-    case Bitmap::BotMask:
-        return bmpBOTMASK;
-    case Bitmap::Bot:
-        return bmpBOT;
-    case Bitmap::BlipMask:
-        return bmpBLIPMASK;
-    case Bitmap::Blip:
-        return bmpBLIP;
-    }
-    return bmpBUFFER;
-}
-
 std::span<const Rect> Scene::changedRects() const
 {
     return {m_changed.data(), m_changedCount};
-}
-
-Rect Scene::changedBounds() const
-{
-    if (m_changedCount == 0)
-        return {};
-    Rect bounds = m_changed[0];
-    for (size_t i = 1; i < m_changedCount; ++i) {
-        bounds.left = std::min(bounds.left, m_changed[i].left);
-        bounds.top = std::min(bounds.top, m_changed[i].top);
-        bounds.right = std::max(bounds.right, m_changed[i].right);
-        bounds.bottom = std::max(bounds.bottom, m_changed[i].bottom);
-    }
-    return bounds;
 }
 
 void Scene::present(QPainter &painter) const

@@ -69,19 +69,6 @@ struct SpriteSheets
 // the application.
 QImage gameIcon();
 
-// The eight off-screen bitmaps, in the order of their creation.
-enum class Bitmap : uint8_t {
-    Buffer,
-    Background,
-    VesselMask,
-    Vessel,
-    BotMask,
-    Bot,
-    BlipMask,
-    Blip
-};
-inline constexpr int32_t kBitmapCount = 8;
-
 // The eight off-screen bitmaps and the composition of every frame from them.
 class Scene
 {
@@ -90,7 +77,7 @@ public:
 
     // The level start's drawing, once the model has loaded the map and placed the bots: the map,
     // the border, the cut-outs and the first frame (bots over the vessel).
-    void startLevel(const Game &game);
+    void drawLevel(const Game &game);
 
     // One tick's frame: background, the live bots by their sensing class, the vessel over them
     // with the frame the tick chose.
@@ -100,21 +87,21 @@ public:
     // from it rather than keep a copy: a copy still held when the next frame is composed makes
     // that frame detach, that is copy, the whole buffer.
     const QImage &buffer() const;
-    const QImage &background() const;
-    const QImage &bitmap(Bitmap which) const;
 
     // Where in the presented band the last frame may differ from the one before it: the sprites
     // of both frames, clipped to the band, or the whole band after a level start. Pixels of the
     // band outside these rectangles are the same as in the previous frame. Valid until the next
     // frame is composed.
     std::span<const Rect> changedRects() const;
-    Rect changedBounds() const; // the smallest rectangle holding all of changedRects()
 
     // Draws the band of the buffer at the same coordinates: pixel (x, y) of the buffer lands on
     // (x, y) of the painter's device. Rows 0..25 are never drawn.
     void present(QPainter &painter) const;
 
 private:
+    // The tests look at the other bitmaps through this.
+    friend struct SceneTestAccess;
+
     void drawMap(const TileMap &map);
     void drawBorder();
     void cutOutSprites();

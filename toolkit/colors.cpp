@@ -25,12 +25,10 @@ std::optional<TColor> parseTColor(QStringView text)
         TColor color;
     };
     static constexpr Named kNames[] = {
-        {"clBlack", clBlack}, {"clMaroon", clMaroon},   {"clGreen", clGreen},
-        {"clOlive", clOlive}, {"clNavy", clNavy},       {"clPurple", clPurple},
-        {"clTeal", clTeal},   {"clGray", clGray},       {"clSilver", clSilver},
-        {"clRed", clRed},     {"clLime", clLime},       {"clYellow", clYellow},
-        {"clBlue", clBlue},   {"clFuchsia", clFuchsia}, {"clAqua", clAqua},
-        {"clWhite", clWhite}, {"clBtnFace", clBtnFace}, {"clScrollBar", clScrollBar},
+        {"clBlack", clBlack},         {"clGreen", clGreen},
+        {"clPurple", clPurple},       {"clRed", clRed},
+        {"clWhite", clWhite},         {"clBtnFace", clBtnFace},
+        {"clScrollBar", clScrollBar},
     };
     for (const Named &n : kNames)
         if (text == QLatin1String(n.name))

@@ -2,20 +2,39 @@
 #include "form.h"
 
 #include "design.h"
-#include "window.h"
 
 #include <QCloseEvent>
 #include <QHideEvent>
+#include <QScreen>
 #include <QShowEvent>
 
 namespace talvo {
+
+namespace {
+
+void centreOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+} // namespace
 
 Form::Form(QWidget *parent) : QWidget(parent) {}
 
 void Form::finishDesign()
 {
     applyDesign(this);
-    makeFixedWindow(this);
+    // A title bar with the system menu, minimise and close, but no maximise button; the size
+    // is the designed one and stays.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(size());
 }
 
 void Form::showEvent(QShowEvent *event)

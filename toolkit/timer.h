@@ -17,7 +17,6 @@ public:
 
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
-    int interval() const { return m_interval; }
 
     // For tests: the clock stays out, and fire() delivers a tick while the timer is enabled.
     void setManual(bool manual);

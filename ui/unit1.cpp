@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "unit1.h"
 
+#include "caption.h"
 #include "render/scene.h"
 #include "statussquares.h"
 #include "toolkit/application.h"
@@ -11,9 +12,60 @@
 #include "unit2.h"
 
 #include <QIcon>
+#include <QLabel>
 #include <QPixmap>
+#include <array>
+#include <iterator>
+#include <optional>
 
 namespace talvo {
+
+namespace {
+
+struct BriefingTable
+{
+    std::optional<TColor> formColor;
+    TColor panelColor;
+    std::array<const char *, 10> lines;
+};
+
+// Each briefing mode as data: the colours and the ten text lines of the panel, from lblSTATUS
+// down to Label8 in the panel's order (Label9 stands between Label6 and Label7). A null line or
+// form colour stays as the mode before left it; "" empties the line.
+constexpr BriefingTable kLevelWon{
+    TColor(13434862), // pale yellow-green
+    TColor(10813393), // light green
+    {"Talvo", "Level successful!", "Upgrade available. ", "Click on the desired",
+     "option-button and", "press Continue.", "", nullptr, "Fuel-upgrade no. 2  ",
+     "enables the Turbo."},
+};
+constexpr BriefingTable kLevelLost{
+    std::nullopt,
+    TColor(14342874), // light grey
+    {"Talvo", "You failed the level.", "No upgrade available.", "", "Try again?", "Press Continue.",
+     "", "", "", ""},
+};
+constexpr BriefingTable kGameCompleted{
+    std::nullopt,
+    TColor(10354687), // light yellow
+    {"Talvo", "You have completed the game!", "", "Replay last level?", "Press Continue.", "", "",
+     nullptr, nullptr, nullptr},
+};
+
+const BriefingTable &briefingTable(BriefingMode mode)
+{
+    switch (mode) {
+    case BriefingMode::LevelWon:
+        break;
+    case BriefingMode::LevelLost:
+        return kLevelLost;
+    case BriefingMode::GameCompleted:
+        return kGameCompleted;
+    }
+    return kLevelWon;
+}
+
+} // namespace
 
 TForm1::TForm1(Application &application, Dialogs &dialogs, QWidget *parent)
     : Form(parent), m_ui(std::make_unique<Ui::TForm1>()), m_application(application),
@@ -48,45 +100,17 @@ void TForm1::storeRecord()
 
 void TForm1::setBriefingMode(BriefingMode mode)
 {
-    Ui::TForm1 &u = *m_ui;
-    switch (mode) {
-    case BriefingMode::LevelWon:
-        setControlColor(this, 13434862);
-        setControlColor(u.Panel1, 10813393);
-        u.lblSTATUS->setText(QStringLiteral("Talvo"));
-        u.Label1->setText(QStringLiteral("Level successful!"));
-        u.Label2->setText(QStringLiteral("Upgrade available. "));
-        u.Label3->setText(QStringLiteral("Click on the desired"));
-        u.Label4->setText(QStringLiteral("option-button and"));
-        u.Label5->setText(QStringLiteral("press Continue."));
-        u.Label6->setText(QString());
-        u.Label7->setText(QStringLiteral("Fuel-upgrade no. 2  "));
-        u.Label8->setText(QStringLiteral("enables the Turbo."));
-        break;
-    case BriefingMode::LevelLost:
-        setControlColor(u.Panel1, 14342874);
-        u.lblSTATUS->setText(QStringLiteral("Talvo"));
-        u.Label1->setText(QStringLiteral("You failed the level."));
-        u.Label2->setText(QStringLiteral("No upgrade available."));
-        u.Label3->setText(QString());
-        u.Label4->setText(QStringLiteral("Try again?"));
-        u.Label5->setText(QStringLiteral("Press Continue."));
-        u.Label6->setText(QString());
-        u.Label9->setText(QString());
-        u.Label7->setText(QString());
-        u.Label8->setText(QString());
-        break;
-    case BriefingMode::GameCompleted:
-        setControlColor(u.Panel1, 10354687);
-        u.lblSTATUS->setText(QStringLiteral("Talvo"));
-        u.Label1->setText(QStringLiteral("You have completed the game!"));
-        u.Label2->setText(QString());
-        u.Label3->setText(QStringLiteral("Replay last level?"));
-        u.Label4->setText(QStringLiteral("Press Continue."));
-        u.Label5->setText(QString());
-        u.Label6->setText(QString());
-        break;
-    }
+    const BriefingTable &table = briefingTable(mode);
+    if (table.formColor)
+        setControlColor(this, *table.formColor);
+    setControlColor(m_ui->Panel1, table.panelColor);
+    QLabel *const lines[] = {m_ui->lblSTATUS, m_ui->Label1, m_ui->Label2, m_ui->Label3,
+                             m_ui->Label4,    m_ui->Label5, m_ui->Label6, m_ui->Label9,
+                             m_ui->Label7,    m_ui->Label8};
+    static_assert(std::size(lines) == std::tuple_size_v<decltype(table.lines)>);
+    for (size_t i = 0; i < std::size(lines); ++i)
+        if (table.lines[i])
+            lines[i]->setText(QString::fromLatin1(table.lines[i]));
 }
 
 void TForm1::setTurboHintVisible(bool visible)
@@ -127,8 +151,7 @@ void TForm1::FormShow()
         case Upgrade::None:
             break;
         }
-        setWindowTitle(QStringLiteral("Talvo - level ") +
-                       QString::fromStdString(campaignText(m_record, CampaignField::Level)));
+        setWindowTitle(levelCaption(m_record));
     }
     m_ui->buttCONTINUE->setFocus();
     if (bFIRSTSHOW == 1)
@@ -153,19 +176,7 @@ void TForm1::buttCONTINUEClick()
         m_dialogs.showMessage(this, QStringLiteral("Don't forget the upgrade"));
         return;
     }
-    switch (applied) {
-    case Upgrade::Sensor:
-        lightSquare(statusSquares(*m_ui), sensorSquare(m_record.sensorGrade));
-        break;
-    case Upgrade::Shield:
-        lightSquare(statusSquares(*m_ui), shieldSquare(m_record.shieldGrade));
-        break;
-    case Upgrade::Fuel:
-        lightSquare(statusSquares(*m_ui), fuelSquare(m_record.fuelGrade));
-        break;
-    case Upgrade::None:
-        break;
-    }
+    lightSquare(statusSquares(*m_ui), statusSquare(m_record, applied));
     storeRecord();
     startFlight();
 }

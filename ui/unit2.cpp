@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "unit2.h"
 
+#include "caption.h"
 #include "model/campaign.h"
+#include "model/level.h"
 #include "model/levelfile.h"
 #include "model/levelparams.h"
 #include "model/thrust.h"
@@ -82,8 +84,10 @@ void TForm2::FormShow()
 {
     setFocus();
     bLEVELREADY = 0;
-    m_levelStartDue = true;
     m_timer1.setEnabled(true);
+    // The level start runs before the first paint, so that paint already shows the new level,
+    // never the last frame, caption or gauges of the one before.
+    runLevelStart();
 }
 
 void TForm2::FormHide()
@@ -104,37 +108,17 @@ void TForm2::paintEvent(QPaintEvent *event)
 
 void TForm2::FormPaint()
 {
-    // The level start may open a message box, which must not run inside a paint event: it runs
-    // as soon as this paint is over. A tick or a key that comes first runs it themselves.
-    if (m_levelStartDue && !m_levelStartQueued) {
-        m_levelStartQueued = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_levelStartQueued = false;
-                ensureLevelStarted();
-            },
-            Qt::QueuedConnection);
-    }
     // While paused or ended, the last frame stays on the screen.
-    if (!m_levelStartDue && !m_timer1.isEnabled() && !m_ui->PaintBox->hasFrame())
+    if (!m_levelFileReportDue && !m_timer1.isEnabled() && !m_ui->PaintBox->hasFrame())
         m_ui->PaintBox->present();
 }
 
-void TForm2::ensureLevelStarted()
+void TForm2::runLevelStart()
 {
-    if (m_levelStartDue)
-        levelStart();
-}
-
-void TForm2::levelStart()
-{
-    m_levelStartDue = false;
     const CampaignRecord &record = m_form1->record();
 
     prLEVELPARAMS(m_game, record);
-    setWindowTitle(QStringLiteral("Talvo - level ") +
-                   QString::fromStdString(campaignText(record, CampaignField::Level)));
+    setWindowTitle(levelCaption(record));
     m_ui->ggFUEL->setForeColor(clGreen);
     if (const auto turbo = turboIndicator(record.fuelGrade)) {
         m_ui->Shape11->setBrushColor(turbo->fill);
@@ -145,50 +129,64 @@ void TForm2::levelStart()
     m_ui->ggSHIELD->setProgress(m_game.iSHIELD);
     m_ui->ggSHIELD->setForeColor(clGreen);
 
-    switch (prGETFROMFILE()) {
-    case LoadResult::Failed:
+    if (prGETFROMFILE())
+        finishLevelStart();
+}
+
+bool TForm2::prGETFROMFILE()
+{
+    const QByteArray path = m_levelFile.toLocal8Bit();
+    m_levelRead = readLevel(path.constData(), m_game.iLEVEL, m_game.aMAP);
+    if (m_levelRead.kind == LevelReadResult::Kind::Loaded) {
+        prINISCREEN();
+        return true;
+    }
+    // The box that reports the file must not open inside the show event: it opens as soon as
+    // the showing is over, or at the first tick or key if one comes before. Once per showing,
+    // also when a paint comes while the box is open.
+    m_levelFileReportDue = true;
+    QMetaObject::invokeMethod(this, &TForm2::reportLevelFile, Qt::QueuedConnection);
+    return false;
+}
+
+void TForm2::reportLevelFile()
+{
+    if (!m_levelFileReportDue)
         return;
-    case LoadResult::Missing:
-    case LoadResult::Loaded:
+    m_levelFileReportDue = false;
+    m_timer1.setEnabled(false);
+    switch (m_levelRead.kind) {
+    case LevelReadResult::Kind::Missing:
+        m_dialogs.showMessage(this,
+                              QStringLiteral("The Talvo.dat is missing, Talvo will terminate!"));
+        m_application.terminate();
+        finishLevelStart();
+        break;
+    case LevelReadResult::Kind::IoError:
+        // Back to the briefing with nothing offered and the level unchanged; Continue reads the
+        // file afresh. The ticks must not fly a half-read map meanwhile.
+        m_dialogs.ioError(this, QString::fromStdString(m_levelRead.message));
+        m_form1->record().hitMarker = true;
+        m_form1->storeRecord();
+        swapToBriefing();
+        break;
+    case LevelReadResult::Kind::Loaded:
         break;
     }
+}
+
+void TForm2::finishLevelStart()
+{
     bLEVELREADY = 1;
     colourStatusSquares();
     if (!m_timer1.isEnabled() && !m_ui->PaintBox->hasFrame())
         m_ui->PaintBox->present();
 }
 
-TForm2::LoadResult TForm2::prGETFROMFILE()
-{
-    const QByteArray path = m_levelFile.toLocal8Bit();
-    const LevelReadResult read = readLevel(path.constData(), m_game.iLEVEL, m_game.aMAP);
-    switch (read.kind) {
-    case LevelReadResult::Kind::Missing:
-        m_timer1.setEnabled(false);
-        m_dialogs.showMessage(this,
-                              QStringLiteral("The Talvo.dat is missing, Talvo will terminate!"));
-        m_application.terminate();
-        return LoadResult::Missing;
-    case LevelReadResult::Kind::IoError:
-        // Back to the briefing with nothing offered and the level unchanged; Continue reads the
-        // file afresh. The ticks must not fly a half-read map meanwhile.
-        m_timer1.setEnabled(false);
-        m_dialogs.ioError(this, QString::fromStdString(read.message));
-        m_form1->record().hitMarker = true;
-        m_form1->storeRecord();
-        swapToBriefing();
-        return LoadResult::Failed;
-    case LevelReadResult::Kind::Loaded:
-        prINISCREEN();
-        return LoadResult::Loaded;
-    }
-    return LoadResult::Failed;
-}
-
 void TForm2::prINISCREEN()
 {
-    prepareLevel(m_game, m_seedSource());
-    m_scene.startLevel(m_game);
+    placeStartAndBots(m_game, m_seedSource());
+    m_scene.drawLevel(m_game);
     m_ui->PaintBox->present();
 }
 
@@ -196,9 +194,8 @@ void TForm2::colourStatusSquares()
 {
     const CampaignRecord &record = m_form1->record();
     const StatusSquares squares = statusSquares(*m_ui);
-    lightSquare(squares, sensorSquare(record.sensorGrade));
-    lightSquare(squares, shieldSquare(record.shieldGrade));
-    lightSquare(squares, fuelSquare(record.fuelGrade));
+    for (Upgrade kind : {Upgrade::Sensor, Upgrade::Shield, Upgrade::Fuel})
+        lightSquare(squares, statusSquare(record, kind));
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event)
@@ -210,7 +207,7 @@ void TForm2::keyPressEvent(QKeyEvent *event)
 
 void TForm2::FormKeyDown(int32_t key)
 {
-    ensureLevelStarted();
+    reportLevelFile();
     const ThrustFlags flags =
         prTHRUST(key, m_game.iDX, m_game.iDY, m_game.iFUEL, m_game.iFUELCOST, m_game.iFUELGRADE);
     if (flags.quit)
@@ -223,8 +220,8 @@ void TForm2::FormKeyDown(int32_t key)
 
 void TForm2::Timer1Timer()
 {
-    if (m_levelStartDue) {
-        levelStart();
+    if (m_levelFileReportDue) {
+        reportLevelFile();
         return;
     }
     if (bLEVELREADY == 0)
@@ -249,34 +246,29 @@ void TForm2::endLevel(Outcome outcome)
 {
     CampaignRecord &record = m_form1->record();
     m_timer1.setEnabled(false);
+    levelEndBeforeSwap(record, outcome);
+    m_form1->storeRecord();
     switch (outcome) {
     case Outcome::Lost:
-        campaignLevelLost(record);
-        m_form1->storeRecord();
         m_dialogs.showMessage(this, QStringLiteral("level ") + levelText(m_game.iLEVEL) +
                                         QStringLiteral(" failed."));
         m_form1->setBriefingMode(BriefingMode::LevelLost);
-        swapToBriefing();
         break;
     case Outcome::Won:
         m_dialogs.showMessage(this, QStringLiteral("level ") + levelText(m_game.iLEVEL) +
                                         QStringLiteral(" completed."));
         m_form1->setBriefingMode(BriefingMode::LevelWon);
-        swapToBriefing();
-        // Only now: the briefing screen's caption names the level just won.
-        advanceLevel(m_game, record);
-        m_form1->storeRecord();
         break;
     case Outcome::Completed:
         m_dialogs.showMessage(this, QStringLiteral("Well done! You have completed the game!"));
         m_form1->setBriefingMode(BriefingMode::GameCompleted);
-        campaignGameCompleted(record);
-        m_form1->storeRecord();
-        swapToBriefing();
         break;
     case Outcome::None:
-        break;
+        return;
     }
+    swapToBriefing();
+    levelEndAfterSwap(m_game, record, outcome);
+    m_form1->storeRecord();
 }
 
 void TForm2::swapToBriefing()

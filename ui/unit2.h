@@ -3,6 +3,7 @@
 
 #include "model/flight.h"
 #include "model/game.h"
+#include "model/levelfile.h"
 #include "render/scene.h"
 #include "toolkit/form.h"
 #include "toolkit/timer.h"
@@ -22,7 +23,7 @@ class Dialogs;
 class TForm1;
 
 // The flight screen: the playfield, the gauges, the turbo indicator and the status squares. Its
-// timer drives the flight; the level starts in the first paint after each showing.
+// timer drives the flight; the level starts as it is shown, before its first paint.
 class TForm2 : public Form
 {
     Q_OBJECT
@@ -62,10 +63,10 @@ private:
     void prMESS2();
     void Shape11MouseDown();
 
-    void ensureLevelStarted();
-    void levelStart();
-    enum class LoadResult { Loaded, Missing, Failed };
-    LoadResult prGETFROMFILE();
+    void runLevelStart();
+    bool prGETFROMFILE();
+    void reportLevelFile();
+    void finishLevelStart();
     void prINISCREEN();
     void colourStatusSquares();
     void showShield();
@@ -81,11 +82,9 @@ private:
     Scene m_scene;
     Timer m_timer1;
     int32_t bLEVELREADY = 0;
-    // The level start runs at most once per showing, whichever comes first: the first paint, the
-    // first tick or the first key. Also keeps a paint during its message box from starting it
-    // again.
-    bool m_levelStartDue = false;
-    bool m_levelStartQueued = false;
+    // The level file could not be read at the level start, and its box is still to come.
+    bool m_levelFileReportDue = false;
+    LevelReadResult m_levelRead;
 
     QString m_levelFile;
     std::function<uint64_t()> m_seedSource;

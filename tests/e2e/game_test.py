@@ -14,7 +14,6 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 
@@ -23,7 +22,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from pictures import read_png  # noqa: E402
-from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, Game, XServer, copy_level_file, poll  # noqa: E402
+from xsession import (SCREEN_HEIGHT, SCREEN_WIDTH, Game, XServer, copy_level_file,  # noqa: E402
+                      holds, poll)
 
 FLIGHT_TITLE = "Talvo - level 0"
 MISSING_TITLE = "Talvo"  # a plain message box carries the application's title
@@ -290,8 +290,7 @@ class GameTest(unittest.TestCase):
         self.click_control(briefing, "buttCONTINUE")
         box = self.x.wait_for_window(MISSING_TITLE)
         flight = self.x.wait_for_window(FLIGHT_TITLE)
-        time.sleep(0.5)
-        self.assertTrue(game.running(), "the game waits for the box to be confirmed")
+        holds("the game waiting for the box to be confirmed", 0.5, game.running)
         shot = self.x.window_shot(flight)
         self.assert_colour(shot, (PLAYFIELD_LEFT + 5, PLAYFIELD_TOP + BAND_TOP + 5), WHITE,
                            "the playfield, white with no level loaded")
@@ -309,8 +308,7 @@ class GameTest(unittest.TestCase):
             self.x.focus(box)
             self.x.key(answer)
             self.x.wait_until_gone(box)
-            time.sleep(0.3)
-            self.assertTrue(game.running(), "answered with %s, the game goes on" % answer)
+            holds("the game going on after %s" % answer, 0.3, game.running)
             self.assertEqual(self.x.windows_titled(self.briefing_title), [briefing])
         # Yes, the default button.
         self.click_control(briefing, "buttEXIT")

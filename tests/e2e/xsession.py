@@ -41,6 +41,16 @@ def poll(what, timeout, probe):
         time.sleep(POLL_SECONDS)
 
 
+def holds(what, seconds, probe):
+    """Checks probe at every poll for `seconds`, and fails the first time it is false: for what
+    must stay so, such as the game running on while it waits for the player."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() <= deadline:
+        if not probe():
+            raise AssertionError("%s stopped holding" % what)
+        time.sleep(POLL_SECONDS)
+
+
 class _XClientMessageEvent(ctypes.Structure):
     _fields_ = [
         ("type", ctypes.c_int),

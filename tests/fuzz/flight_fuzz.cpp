@@ -14,8 +14,8 @@
 #include "model/campaign.h"
 #include "model/collision.h"
 #include "model/flight.h"
+#include "model/level.h"
 #include "model/levelparams.h"
-#include "model/replay.h"
 #include "model/thrust.h"
 
 #include <algorithm>
@@ -101,7 +101,7 @@ public:
     {
         m_record = record;
         ++m_flights;
-        startLevel(m_game, m_record, *m_map, m_seed++);
+        startLevelOnMap(m_game, m_record, *m_map, m_seed++);
         m_ticksOutside = 0;
         m_outcome = Outcome::None;
         checkState();
@@ -133,10 +133,16 @@ public:
         return m_outcome == Outcome::None && m_ticks < kMaxTicks;
     }
 
-    // The campaign's side of the outcome, then Continue with the upgrade `choice` picks.
+    // The campaign's side of the outcome, in its two halves around the swap to the briefing
+    // screen, then Continue with the upgrade `choice` picks.
     void nextFlight(uint8_t choice)
     {
-        concludeFlight(m_game, m_record, m_outcome);
+        levelEndBeforeSwap(m_record, m_outcome);
+        const UpgradeOptions shown = upgradeOptions(m_record);
+        check((shown.sensorEnabled || shown.fuelEnabled || shown.shieldEnabled) ==
+                  (m_outcome == Outcome::Won),
+              "the briefing offers an upgrade exactly after a won level");
+        levelEndAfterSwap(m_game, m_record, m_outcome);
         const ContinueResult result = campaignContinue(m_record, chooseUpgrade(m_record, choice));
         check(result == ContinueResult::StartFlight, "Continue starts a flight");
         check(m_record.level >= 0 && m_record.level <= kLastLevel, "level within 0..9");
@@ -222,9 +228,12 @@ private:
         for (int32_t k = 0; k <= lastLiveBot(m_game); ++k) {
             const TBot &bot = m_game.aBOTS[size_t(k)];
             check(std::abs(bot.DX) == 1 && std::abs(bot.DY) == 1, "bot speeds of one pixel");
-            // Inside, bots turn at 0 and 598, 20 and 494; one the placement pushed beyond an edge
-            // (up to 687 or 588) stays next to where it was put.
-            check(bot.X >= 0 && bot.X <= 688 && bot.Y >= 20 && bot.Y <= 589,
+            // Inside, bots turn at the bounce limits; one the placement pushed beyond an edge stays
+            // next to where it was put (a step past it at most).
+            constexpr int32_t kFarthestX = kBotPlaceLeft + kBotPlaceWidth - 1 + kBotKeepAway + 1;
+            constexpr int32_t kFarthestY = kBotPlaceTop + kBotPlaceHeight - 1 + kBotKeepAway + 1;
+            check(bot.X >= kBotBounceLeft && bot.X <= kFarthestX && bot.Y >= kBotBounceTop &&
+                      bot.Y <= kFarthestY,
                   "bots stay in the playfield or next to where they were put");
             check(m_game.sensing[size_t(k)] <= scHIDDEN, "a sensing class");
         }

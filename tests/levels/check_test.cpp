@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fixturemap.h"
-#include "levelcheck.h"
+#include "tools/levels/levelcheck.h"
 
 #include <gtest/gtest.h>
 

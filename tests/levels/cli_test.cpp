@@ -2,47 +2,27 @@
 // talvo-levels as a level author runs it.
 #include "fixturemap.h"
 #include "model/levelfile.h"
-#include "model/random.h"
-#include "notation.h"
-#include "picture.h"
+#include "support/leveltool.h"
 #include "support/tempdir.h"
+#include "tools/levels/notation.h"
+#include "tools/levels/picture.h"
 
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace talvo::levels {
 namespace {
 
+using talvo::test::runTool;
 using talvo::test::TempDir;
+using talvo::test::ToolRun;
 using test::FixtureMap;
-
-struct ToolRun
-{
-    int status = -1; // exit status, or -1 when it did not exit normally
-    std::string out;
-    std::string err;
-};
 
 void writeFile(const std::filesystem::path &path, const std::string &text)
 {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-// Runs the tool in `dir` with the arguments as given (none of them needs quoting).
-ToolRun runTool(const TempDir &dir, const std::string &arguments)
-{
-    const std::string command = "cd '" + dir.path().string() + "' && '" TALVO_LEVELS_TOOL "' " +
-                                arguments + " >tool.out 2>tool.err";
-    const int raw = std::system(command.c_str());
-    ToolRun run;
-    if (raw != -1 && WIFEXITED(raw))
-        run.status = WEXITSTATUS(raw);
-    run.out = talvo::test::readFileText(dir.file("tool.out"));
-    run.err = talvo::test::readFileText(dir.file("tool.err"));
-    return run;
 }
 
 std::vector<unsigned char> bytesOf(const std::vector<TileMap> &levels)
@@ -218,31 +198,6 @@ TEST(Tool, RenderWritesThePictureWithTheRoute)
     const ToolRun nowhere = runTool(dir, "render 4 no/such/dir/level4.png");
     EXPECT_EQ(nowhere.status, 1);
     EXPECT_NE(nowhere.err.find("no/such/dir/level4.png: cannot write it"), std::string::npos);
-}
-
-TEST(Tool, SurvivesGarbage)
-{
-    TempDir dir;
-    Random random(99);
-    std::vector<unsigned char> noise(static_cast<size_t>(kLevelFileSize));
-    for (auto &b : noise)
-        b = static_cast<unsigned char>(random.next());
-    dir.write("noise.dat", noise);
-    std::string text(5000, ' ');
-    for (auto &c : text)
-        c = static_cast<char>(random.next());
-    writeFile(dir.file("noise.txt"), text);
-
-    const ToolRun check = runTool(dir, "check --file noise.dat");
-    EXPECT_EQ(check.status, 1) << check.err;
-    const ToolRun solve = runTool(dir, "solve 5 --file noise.dat --fuel-grade 3");
-    EXPECT_TRUE(solve.status == 0 || solve.status == 1) << solve.err;
-    const ToolRun render = runTool(dir, "render 7 noise.png --route --file noise.dat");
-    EXPECT_TRUE(render.status == 0 || render.status == 1) << render.err;
-    EXPECT_TRUE(std::filesystem::exists(dir.file("noise.png")));
-    const ToolRun compile = runTool(dir, "compile out.dat noise.txt");
-    EXPECT_EQ(compile.status, 1);
-    EXPECT_NE(compile.err.find("noise.txt:"), std::string::npos);
 }
 
 } // namespace

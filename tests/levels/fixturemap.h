@@ -23,8 +23,8 @@ public:
     }
 
     // A pad around the tile corner (26 * column, 26 * row): the four tiles that share it.
-    FixtureMap &startPad(int32_t column, int32_t row) { return pad(column, row, 16); }
-    FixtureMap &goalPad(int32_t column, int32_t row) { return pad(column, row, 18); }
+    FixtureMap &startPad(int32_t column, int32_t row) { return pad(column, row, kStartPad); }
+    FixtureMap &goalPad(int32_t column, int32_t row) { return pad(column, row, kGoalPad); }
 
     FixtureMap &set(int32_t column, int32_t row, uint8_t code)
     {
@@ -36,12 +36,12 @@ public:
     operator const TileMap &() const { return m_map; }
 
 private:
-    FixtureMap &pad(int32_t column, int32_t row, uint8_t topLeft)
+    FixtureMap &pad(int32_t column, int32_t row, const std::array<uint8_t, 4> &codes)
     {
-        set(column - 1, row - 1, topLeft);
-        set(column, row - 1, uint8_t(topLeft + 1));
-        set(column - 1, row, uint8_t(topLeft + 4));
-        set(column, row, uint8_t(topLeft + 5));
+        set(column - 1, row - 1, codes[0]);
+        set(column, row - 1, codes[1]);
+        set(column - 1, row, codes[2]);
+        set(column, row, codes[3]);
         return *this;
     }
 

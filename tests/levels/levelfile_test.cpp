@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The ten levels as built: what the game will read.
-#include "levelcheck.h"
+#include "model/level.h"
 #include "model/levelfile.h"
 #include "model/levelparams.h"
-#include "notation.h"
+#include "tools/levels/levelcheck.h"
+#include "tools/levels/notation.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ TEST_F(BuiltLevels, EachIsWonByItsRouteWithTheStartingFuelAndNoBots)
         CampaignRecord record; // as after a restart: no upgrade taken
         record.level = level;
         record.hitMarker = false;
-        startLevel(game, record, s_maps[size_t(level)], 1234 + uint64_t(level));
+        startLevelOnMap(game, record, s_maps[size_t(level)], 1234 + uint64_t(level));
         game.iLASTBOT = -1;
         const int32_t fuel = game.iFUEL;
         ASSERT_EQ(fuel, 150);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fixturemap.h"
+#include "model/level.h"
 #include "model/levelparams.h"
 #include "model/thrust.h"
-#include "search.h"
+#include "tools/levels/search.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ FixtureMap deadEndWest(bool openWestEnd)
 FlightRun fly(const TileMap &map, const Route &route, int32_t fuelGrade, Game &game)
 {
     CampaignRecord record{0, kSensorGradeStart, fuelGrade, kSupplyGradeStart, false};
-    startLevel(game, record, map, 7);
+    startLevelOnMap(game, record, map, 7);
     game.iLASTBOT = -1;
     return flyFlight(game, record, route.presses, route.ticks + 100);
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A flight tick must not allocate: count every operator new around a run of ticks.
-#include "model/replay.h"
+#include "model/level.h"
 #include "model/thrust.h"
 #include "support/allocation_counter.h"
 
@@ -19,7 +19,7 @@ TEST(Allocation, FlightTicksAndPushesAllocateNothing)
     map[size_t(mapIndex(6, 3))] = kTileBeacon;
     Game game;
     CampaignRecord record{6, 2, 3, 3, false}; // 40 live bots, turbo
-    startLevel(game, record, map, 123);
+    startLevelOnMap(game, record, map, 123);
 
     const long before = test::allocationCount();
     int32_t ticks = 0;

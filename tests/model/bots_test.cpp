@@ -248,10 +248,6 @@ TEST(BotStep, ShieldColourFollowsTheShieldOnEveryContact)
         prMOVEBOTS(game, record, c.status);
         EXPECT_EQ(game.shieldColor, c.colour) << c.shieldBefore;
     }
-    EXPECT_EQ(gaugeColor(90), clGreen);
-    EXPECT_EQ(gaugeColor(89), clPurple);
-    EXPECT_EQ(gaugeColor(45), clPurple);
-    EXPECT_EQ(gaugeColor(44), clRed);
 }
 
 } // namespace

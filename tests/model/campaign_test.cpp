@@ -107,25 +107,26 @@ TEST(Campaign, UpgradeOptionsOnShowing)
 
 TEST(Campaign, StatusSquares)
 {
+    struct Case
+    {
+        Upgrade kind;
+        int32_t grade;
+        std::optional<int> square;
+    };
     const std::optional<int> none;
-    for (auto [grade, square] : {std::pair{0, none},
-                                 {1, std::optional(1)},
-                                 {2, std::optional(2)},
-                                 {3, std::optional(3)},
-                                 {4, none}})
-        EXPECT_EQ(sensorSquare(grade), square) << grade;
-    for (auto [grade, square] : {std::pair{6, none},
-                                 {5, std::optional(4)},
-                                 {4, std::optional(5)},
-                                 {3, std::optional(6)},
-                                 {2, none}})
-        EXPECT_EQ(fuelSquare(grade), square) << grade;
-    for (auto [grade, square] : {std::pair{6, none},
-                                 {5, std::optional(7)},
-                                 {4, std::optional(8)},
-                                 {3, std::optional(9)},
-                                 {7, none}})
-        EXPECT_EQ(shieldSquare(grade), square) << grade;
+    const Case cases[] = {
+        {Upgrade::Sensor, 0, none}, {Upgrade::Sensor, 1, 1},    {Upgrade::Sensor, 2, 2},
+        {Upgrade::Sensor, 3, 3},    {Upgrade::Sensor, 4, none}, {Upgrade::Fuel, 6, none},
+        {Upgrade::Fuel, 5, 4},      {Upgrade::Fuel, 4, 5},      {Upgrade::Fuel, 3, 6},
+        {Upgrade::Fuel, 2, none},   {Upgrade::Shield, 6, none}, {Upgrade::Shield, 5, 7},
+        {Upgrade::Shield, 4, 8},    {Upgrade::Shield, 3, 9},    {Upgrade::Shield, 7, none},
+        {Upgrade::None, 3, none},
+    };
+    for (const Case &c : cases) {
+        // Every grade of the record holds the case's grade: only the kind picks which is read.
+        const CampaignRecord r{0, c.grade, c.grade, c.grade, false};
+        EXPECT_EQ(statusSquare(r, c.kind), c.square) << int(c.kind) << " grade " << c.grade;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/bots.h"
 #include "model/flight.h"
+#include "model/level.h"
 #include "model/levelparams.h"
 
 #include <gtest/gtest.h>
@@ -269,7 +270,7 @@ TEST(PrepareLevel, ScansPlacesAndResetsTheFrame)
     prLEVELPARAMS(game, 3, 0, 6, 6);
     game.aMAP = floorMap({{4, 4, kTileStart}, {10, 12, kTileGoal}});
     game.frame = VesselFrame::Destroyed;
-    prepareLevel(game, 7);
+    placeStartAndBots(game, 7);
     EXPECT_EQ(game.iX, 103);
     EXPECT_EQ(game.iY, 103);
     EXPECT_EQ(game.iGOALX, 260);

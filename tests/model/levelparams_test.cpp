@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/levelparams.h"
+#include "parametertables.h"
 
 #include <gtest/gtest.h>
 
 namespace talvo {
 namespace {
 
+using namespace talvo::test;
+
 TEST(LevelParams, LiveBotsByLevel)
 {
-    const int32_t lastBot[] = {15, 19, 23, 27, 31, 35, 39, 30, 30, 30};
     for (int32_t level = 0; level <= 9; ++level) {
         Game game;
         prLEVELPARAMS(game, level, 2, 5, 4);
         EXPECT_EQ(game.iLEVEL, level);
-        EXPECT_EQ(game.iLASTBOT, lastBot[level]) << level;
+        EXPECT_EQ(game.iLASTBOT, kLastBotByLevel[size_t(level)]) << level;
         // The level changes nothing but the bots.
         EXPECT_EQ(game.iNEAR, 80);
         EXPECT_EQ(game.iFAR, 160);
@@ -26,26 +28,19 @@ TEST(LevelParams, LiveBotsByLevel)
 
 TEST(LevelParams, ValuesByGrade)
 {
-    const std::pair<int32_t, int32_t> rings[] = {{50, 100}, {65, 130}, {80, 160}, {95, 190}};
     for (int32_t sensor = 0; sensor <= 3; ++sensor) {
         Game game;
         prLEVELPARAMS(game, 0, sensor, 6, 6);
-        EXPECT_EQ(game.iNEAR, rings[sensor].first);
-        EXPECT_EQ(game.iFAR, rings[sensor].second);
+        EXPECT_EQ(game.iNEAR, kRingsBySensorGrade[size_t(sensor)].near);
+        EXPECT_EQ(game.iFAR, kRingsBySensorGrade[size_t(sensor)].far);
     }
-    struct Supply
-    {
-        int32_t grade, fuel, shield;
-        bool turbo;
-    };
-    for (const Supply &s : {Supply{6, 150, 150, false}, Supply{5, 300, 300, false},
-                            Supply{4, 450, 450, true}, Supply{3, 600, 600, true}}) {
+    for (const Supply &row : kSupplyByGrade) {
         Game game;
-        prLEVELPARAMS(game, 4, 0, s.grade, s.grade);
-        EXPECT_EQ(game.iFUELGRADE, s.grade);
-        EXPECT_EQ(game.iFUEL, s.fuel) << s.grade;
-        EXPECT_EQ(game.iSHIELD, s.shield) << s.grade;
-        EXPECT_EQ(turboOn(game.iFUELGRADE), s.turbo) << s.grade;
+        prLEVELPARAMS(game, 4, 0, row.grade, row.grade);
+        EXPECT_EQ(game.iFUELGRADE, row.grade);
+        EXPECT_EQ(game.iFUEL, row.points) << row.grade;
+        EXPECT_EQ(game.iSHIELD, row.points) << row.grade;
+        EXPECT_EQ(turboOn(game.iFUELGRADE), row.turbo) << row.grade;
     }
     // The clamp to the gauge's range is the only guard.
     Game game;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/level.h"
 #include "model/replay.h"
 #include "model/thrust.h"
 
@@ -47,7 +48,7 @@ Trace fly(uint64_t seed, const std::vector<KeyPress> &presses)
     Trace trace;
     Game game;
     CampaignRecord record{3, 1, 4, 5, false};
-    startLevel(game, record, busyMap(), seed);
+    startLevelOnMap(game, record, busyMap(), seed);
     // Tick by tick, so the trace shows where two runs part.
     size_t next = 0;
     for (int32_t tick = 0; tick < 600; ++tick) {
@@ -92,7 +93,7 @@ TEST(Replay, WholeFlightEqualsTickByTick)
 
     Game game;
     CampaignRecord record{3, 1, 4, 5, false};
-    startLevel(game, record, busyMap(), 31);
+    startLevelOnMap(game, record, busyMap(), 31);
     const FlightRun run = flyFlight(game, record, presses, 600);
     EXPECT_EQ(run.ticks, int32_t(stepwise.ticks.size()));
     EXPECT_EQ(run.outcome, stepwise.run.outcome);
@@ -195,7 +196,7 @@ TEST(Replay, GoldenFlights)
     for (const Golden &g : flights) {
         Game game;
         CampaignRecord record = g.record;
-        startLevel(game, record, busyMap(), g.seed);
+        startLevelOnMap(game, record, busyMap(), g.seed);
         const FlightRun run = flyFlight(game, record, g.presses, 20000);
         const End end{run.outcome, run.ticks,  game.iX,      game.iY,          game.iDX,
                       game.iDY,    game.iFUEL, game.iSHIELD, botChecksum(game)};
@@ -207,7 +208,7 @@ TEST(Replay, EscapeEndsTheFlight)
 {
     Game game;
     CampaignRecord record;
-    startLevel(game, record, busyMap(), 5);
+    startLevelOnMap(game, record, busyMap(), 5);
     const std::vector<KeyPress> presses = {{0, kVkRight}, {3, kVkEscape}, {4, kVkLeft}};
     const FlightRun run = flyFlight(game, record, presses, 100);
     EXPECT_TRUE(run.quit);

@@ -76,15 +76,18 @@ TEST(Thrust, FuelNeverGoesNegativeAndSpeedsStayInRange)
     }
 }
 
-TEST(Thrust, FuelColour)
+// The fuel and the shield gauge share one scheme; the bots' drain colours the shield with it.
+TEST(GaugeColour, FuelAndShieldShareTheThresholds)
 {
-    for (auto [fuel, colour] : {std::pair{600, clGreen},
-                                {90, clGreen},
-                                {89, clPurple},
-                                {45, clPurple},
-                                {44, clRed},
-                                {0, clRed}})
-        EXPECT_EQ(fuelColor(fuel), colour) << fuel;
+    for (auto [value, colour] : {std::pair{600, clGreen},
+                                 {90, clGreen},
+                                 {89, clPurple},
+                                 {45, clPurple},
+                                 {44, clRed},
+                                 {0, clRed}}) {
+        EXPECT_EQ(fuelColor(value), colour) << value;
+        EXPECT_EQ(gaugeColor(value), colour) << value;
+    }
 }
 
 } // namespace

@@ -1,27 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole game without a window: scripted flights win, lose and retry levels, take every
 // upgrade, complete the game and restart, with the record and the parameters checked throughout.
+#include "model/level.h"
 #include "model/levelparams.h"
 #include "model/replay.h"
 #include "model/thrust.h"
+#include "support/havenmap.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace talvo {
 namespace {
-
-// Haven everywhere, so bots never decide a flight; the start tile at (5, 5) puts the vessel at
-// (129, 129), the goal tile at (6, 5) puts the goal at (156, 130), and a wall stands at (3, 4).
-TileMap campaignMap()
-{
-    TileMap map;
-    map.fill(kTileHaven);
-    map[size_t(mapIndex(5, 5))] = kTileStart;
-    map[size_t(mapIndex(6, 5))] = kTileGoal;
-    map[size_t(mapIndex(3, 4))] = 2;
-    return map;
-}
 
 const std::vector<KeyPress> kToTheGoal = {{0, kVkRight}};
 const std::vector<KeyPress> kIntoTheWall = {{0, kVkLeft}};
@@ -46,7 +36,7 @@ protected:
 
     Outcome flyCurrent(const std::vector<KeyPress> &presses, const Expected &e)
     {
-        startLevel(game, record, campaignMap(), ++seed);
+        startLevelOnMap(game, record, test::havenMap(), ++seed);
         EXPECT_EQ(game.iLEVEL, record.level);
         EXPECT_EQ(game.iNEAR, e.near) << "level " << record.level;
         EXPECT_EQ(game.iFAR, e.far) << "level " << record.level;
@@ -62,7 +52,8 @@ protected:
         const FlightRun run = flyFlight(game, record, presses, 2000);
         EXPECT_EQ(game.iDX, 0) << "every flight ends at rest";
         EXPECT_EQ(game.iDY, 0);
-        concludeFlight(game, record, run.outcome);
+        levelEndBeforeSwap(record, run.outcome);
+        levelEndAfterSwap(game, record, run.outcome);
         return run.outcome;
     }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Composing a tick frame must not allocate: count every operator new around a flight's frames.
-#include "model/replay.h"
+#include "model/level.h"
 #include "render/scene.h"
 #include "support/allocation_counter.h"
 
@@ -18,10 +18,10 @@ TEST(Allocation, TickFramesAllocateNothing)
         map[size_t(mapIndex(14, r))] = kTileBeacon; // every far bot a blip while on it
     Game game;
     CampaignRecord record{6, 2, 3, 3, false};
-    startLevel(game, record, map, 77);
+    startLevelOnMap(game, record, map, 77);
     game.iGOALX = game.iGOALY = -1000;
     Scene scene(SpriteSheets::embedded());
-    scene.startLevel(game);
+    scene.drawLevel(game);
     game.iDX = 1;
 
     const long before = test::allocationCount();

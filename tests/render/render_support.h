@@ -10,7 +10,60 @@
 #include <cstdint>
 #include <set>
 
+namespace talvo {
+
+// The scene's off-screen bitmaps, in the order of their creation.
+enum class Bitmap : uint8_t {
+    Buffer,
+    Background,
+    VesselMask,
+    Vessel,
+    BotMask,
+    Bot,
+    BlipMask,
+    Blip
+};
+
+// The tests' view into the scene's bitmaps, which the game itself never reads back.
+struct SceneTestAccess
+{
+    static const QImage &bitmap(const Scene &scene, Bitmap which)
+    {
+        switch (which) {
+        case Bitmap::Buffer:
+            break;
+        case Bitmap::Background:
+            return scene.bmpBACKGROUND;
+        case Bitmap::VesselMask:
+            return scene.bmpVESSELMASK;
+        case Bitmap::Vessel:
+            return scene.bmpVESSEL;
+        case Bitmap::BotMask:
+            return scene.bmpBOTMASK;
+        case Bitmap::Bot:
+            return scene.bmpBOT;
+        case Bitmap::BlipMask:
+            return scene.bmpBLIPMASK;
+        case Bitmap::Blip:
+            return scene.bmpBLIP;
+        }
+        return scene.bmpBUFFER;
+    }
+};
+
+} // namespace talvo
+
 namespace talvo::test {
+
+inline const QImage &bitmap(const Scene &scene, Bitmap which)
+{
+    return SceneTestAccess::bitmap(scene, which);
+}
+
+inline const QImage &background(const Scene &scene)
+{
+    return SceneTestAccess::bitmap(scene, Bitmap::Background);
+}
 
 inline constexpr QRgb kFloor = qRgb(224, 224, 128);
 inline constexpr QRgb kGrey = qRgb(192, 192, 192);
@@ -28,6 +81,16 @@ inline constexpr QRgb kDarkGreen = qRgb(0, 128, 0);
 inline QImage rgb32(const QImage &image)
 {
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The sheets embedded in the game, loaded once and in the format the comparisons use.
+inline const SpriteSheets &embeddedSheets()
+{
+    static const SpriteSheets sheets = [] {
+        SpriteSheets s = SpriteSheets::embedded();
+        return SpriteSheets{rgb32(s.white), rgb32(s.tiles), rgb32(s.vessel), rgb32(s.bots)};
+    }();
+    return sheets;
 }
 
 inline QImage cellOf(const QImage &sheet, int left, int top, int size)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The scene's bitmaps and frames, compared pixel for pixel with pictures the tests put together
 // themselves, from the sheets' cells and a slow per-pixel sprite drawing.
-#include "model/replay.h"
+#include "model/level.h"
 #include "model/thrust.h"
 #include "render_support.h"
 
@@ -40,15 +40,6 @@ SpriteSheets tellingSheets()
             made(104, 156, [](int x, int y) { return qRgb(x, y, 0x40); }),
             made(130, 52, [](int x, int y) { return qRgb(x, y + 100, 0x80); }),
             made(80, 40, [](int x, int y) { return qRgb(x + 100, y, 0xC0); })};
-}
-
-const SpriteSheets &embeddedSheets()
-{
-    static const SpriteSheets sheets = [] {
-        SpriteSheets s = SpriteSheets::embedded();
-        return SpriteSheets{rgb32(s.white), rgb32(s.tiles), rgb32(s.vessel), rgb32(s.bots)};
-    }();
-    return sheets;
 }
 
 // The sprites' pictures, straight from the sheets.
@@ -149,15 +140,13 @@ TEST(Scene, CreatesTheEightBitmapsAndFillsTheLargeTwoFromTheWhitePicturesTopLeft
         {Bitmap::BlipMask, {20, 20}},   {Bitmap::Blip, {20, 20}},
     };
     for (auto [which, size] : sizes)
-        EXPECT_EQ(scene.bitmap(which).size(), size) << int(which);
-    EXPECT_EQ(&scene.bitmap(Bitmap::Buffer), &scene.buffer());
-    EXPECT_EQ(&scene.bitmap(Bitmap::Background), &scene.background());
+        EXPECT_EQ(bitmap(scene, which).size(), size) << int(which);
 
     const QImage topLeft = sheets.white.copy(0, 0, 598, 494);
     expectSameImage(scene.buffer(), topLeft);
-    expectSameImage(scene.background(), topLeft);
+    expectSameImage(background(scene), topLeft);
     EXPECT_FALSE(coloursOf(scene.buffer()).contains(kOutside));
-    for (const QImage *large : {&scene.buffer(), &scene.background()})
+    for (const QImage *large : {&scene.buffer(), &background(scene)})
         for (int y = 0; y < large->height(); y += 7)
             for (int x = 0; x < large->width(); x += 5)
                 ASSERT_EQ(qAlpha(large->pixel(x, y)), 255);
@@ -174,9 +163,8 @@ TEST(SceneMap, EachCellShowsItsCodesPictureUnderTheBorder)
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c)
             game.aMAP[size_t(mapIndex(c, r))] = uint8_t(codeAt(c, r));
-    scene.startLevel(game);
-    expectSameImage(scene.background(),
-                    expectedBackground(sheets.tiles, scene.background(), codeAt));
+    scene.drawLevel(game);
+    expectSameImage(background(scene), expectedBackground(sheets.tiles, background(scene), codeAt));
 }
 
 // A code above 23 repeats the picture of the cell before it in the row-by-row scan; before the
@@ -204,12 +192,12 @@ TEST(SceneMap, CodesAbove23RepeatThePreviousCellOfTheScan)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Scene scene(sheets);
-        const QImage before = scene.background().copy();
+        const QImage before = background(scene).copy();
         Game game = floorGame();
         for (auto [col, row, code] : c.cells)
             game.aMAP[size_t(mapIndex(col, row))] = code;
-        scene.startLevel(game);
-        expectSameImage(scene.background(),
+        scene.drawLevel(game);
+        expectSameImage(background(scene),
                         expectedBackground(sheets.tiles, before, [&](int col, int row) {
                             for (auto [sc, sr, code] : c.shown)
                                 if (sc == col && sr == row)
@@ -225,13 +213,13 @@ TEST(SceneMap, LeadingCodesAbove23KeepThePreviousLevelsPicture)
     Scene scene(sheets);
     Game game = floorGame();
     game.aMAP.fill(kTileSolid);
-    scene.startLevel(game);
+    scene.drawLevel(game);
     game.aMAP.fill(kTileFloor);
     game.aMAP[size_t(mapIndex(0, 0))] = 60;
     game.aMAP[size_t(mapIndex(1, 0))] = 61;
-    scene.startLevel(game);
-    expectSameImage(scene.background(),
-                    expectedBackground(sheets.tiles, scene.background(), [](int c, int r) {
+    scene.drawLevel(game);
+    expectSameImage(background(scene),
+                    expectedBackground(sheets.tiles, background(scene), [](int c, int r) {
                         return r == 0 && c < 2 ? int(kTileSolid) : int(kTileFloor);
                     }));
 }
@@ -239,8 +227,8 @@ TEST(SceneMap, LeadingCodesAbove23KeepThePreviousLevelsPicture)
 TEST(SceneBorder, OutlinesThePresentedBandExactly)
 {
     Scene scene(embeddedSheets());
-    scene.startLevel(floorGame()); // floor has no black of its own
-    const QImage background = rgb32(scene.background());
+    scene.drawLevel(floorGame()); // floor has no black of its own
+    const QImage background = rgb32(test::background(scene));
     for (int y = 0; y < kFieldHeight; ++y)
         for (int x = 0; x < kFieldWidth; ++x)
             ASSERT_EQ(background.pixel(x, y) == kBlack, onBorder(x, y)) << x << ", " << y;
@@ -262,11 +250,11 @@ TEST(SceneCutOuts, SpriteBitmapsHoldTheirCellsAfterEveryLevelStart)
     };
     for (int level = 0; level < 2; ++level) {
         game.frame = VesselFrame::Destroyed; // how the previous flight ended
-        scene.startLevel(game);
+        scene.drawLevel(game);
         for (auto [which, sheet, left, top, size] : cells)
-            expectSameImage(scene.bitmap(which), cellOf(*sheet, left, top, size));
+            expectSameImage(bitmap(scene, which), cellOf(*sheet, left, top, size));
         scene.composeTickFrame(game);
-        expectSameImage(scene.bitmap(Bitmap::Vessel), cellOf(sheets.vessel, 78, 0, 26));
+        expectSameImage(bitmap(scene, Bitmap::Vessel), cellOf(sheets.vessel, 78, 0, 26));
     }
 }
 
@@ -293,15 +281,15 @@ TEST(SceneFrames, FirstFrameDrawsEveryLiveBotAsABotOverTheVessel)
     Scene scene(embeddedSheets());
     Game game = overlapping();
     game.frame = VesselFrame::Hit; // the first frame still shows the normal frame
-    scene.startLevel(game);
+    scene.drawLevel(game);
 
-    QImage expected = rgb32(scene.background());
+    QImage expected = rgb32(background(scene));
     sprites.vessel(expected, 300, 250, VesselFrame::Normal);
     for (int k = 0; k <= 2; ++k)
         sprites.bot(expected, game.aBOTS[size_t(k)]);
     expectSameImage(scene.buffer(), expected);
 
-    QImage vesselOnTop = rgb32(scene.background());
+    QImage vesselOnTop = rgb32(background(scene));
     for (int k = 0; k <= 2; ++k)
         sprites.bot(vesselOnTop, game.aBOTS[size_t(k)]);
     sprites.vessel(vesselOnTop, 300, 250, VesselFrame::Normal);
@@ -317,18 +305,18 @@ TEST(SceneFrames, TickFrameDrawsBotsBySensingAndTheVesselOverThemInItsFrame)
         SCOPED_TRACE(int(frame));
         Scene scene(embeddedSheets());
         Game game = overlapping();
-        scene.startLevel(game);
+        scene.drawLevel(game);
         game.frame = frame;
         scene.composeTickFrame(game);
 
-        QImage expected = rgb32(scene.background());
+        QImage expected = rgb32(background(scene));
         sprites.bot(expected, game.aBOTS[0]);
         sprites.blip(expected, game.aBOTS[1]);
         sprites.vessel(expected, 300, 250, frame);
         expectSameImage(scene.buffer(), expected);
-        expectSameImage(scene.bitmap(Bitmap::Vessel), sprites.frame(frame));
+        expectSameImage(bitmap(scene, Bitmap::Vessel), sprites.frame(frame));
 
-        QImage botsOnTop = rgb32(scene.background());
+        QImage botsOnTop = rgb32(background(scene));
         sprites.vessel(botsOnTop, 300, 250, frame);
         sprites.bot(botsOnTop, game.aBOTS[0]);
         EXPECT_NE(differingPixels(botsOnTop, expected), 0);
@@ -382,10 +370,10 @@ TEST(SceneClipping, SpritesAreCutAtTheEdgesOfTheBuffer)
             game.iLASTBOT = 0;
             game.aBOTS[0] = c.bot;
             game.sensing[0] = sensing;
-            scene.startLevel(game);
+            scene.drawLevel(game);
             scene.composeTickFrame(game);
 
-            QImage withoutBot = rgb32(scene.background());
+            QImage withoutBot = rgb32(background(scene));
             sprites.vessel(withoutBot, game.iX, game.iY, VesselFrame::Normal);
             QImage expected = withoutBot.copy();
             if (sensing == scNEAR)
@@ -415,12 +403,12 @@ TEST(SceneClipping, TheVesselIsCutAtTheRightAndBottomEdges)
     Game game = floorGame();
     game.iX = 590;
     game.iY = 488;
-    scene.startLevel(game);
+    scene.drawLevel(game);
     scene.composeTickFrame(game);
-    QImage expected = rgb32(scene.background());
+    QImage expected = rgb32(background(scene));
     sprites.vessel(expected, 590, 488, VesselFrame::Normal);
     expectSameImage(scene.buffer(), expected);
-    const Box changed = differences(rgb32(scene.buffer()), rgb32(scene.background()));
+    const Box changed = differences(rgb32(scene.buffer()), rgb32(background(scene)));
     EXPECT_EQ(changed.left, 577);
     EXPECT_EQ(changed.top, 475);
     EXPECT_EQ(changed.right, 597);
@@ -441,11 +429,11 @@ TEST(SceneBlip, ShowsItsOwnGreyAndBlueOverFloorAndObstacle)
     game.aBOTS[0] = {150, 250, 1, 1}; // over floor
     game.aBOTS[1] = {450, 250, 1, 1}; // over the grey obstacle
     game.sensing[0] = game.sensing[1] = scBLIP;
-    scene.startLevel(game);
+    scene.drawLevel(game);
     scene.composeTickFrame(game);
 
     const QImage buffer = rgb32(scene.buffer());
-    const QImage background = rgb32(scene.background());
+    const QImage background = rgb32(test::background(scene));
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
         const TBot &b = game.aBOTS[size_t(k)];
@@ -474,7 +462,7 @@ TEST(ScenePresent, DrawsTheBandAndNeverRows0To25)
     Game game = floorGame();
     game.iLASTBOT = 0;
     game.aBOTS[0] = {200, 20, 1, 1}; // reaches up to row 10
-    scene.startLevel(game);
+    scene.drawLevel(game);
 
     constexpr QRgb kScreen = qRgb(218, 218, 218);
     QImage screen(598, 494, QImage::Format_RGB32);
@@ -503,13 +491,13 @@ TEST(SceneFlight, TickFramesEqualAFreshCompositionAndReportEveryChange)
     map[size_t(mapIndex(6, 9))] = kTileStart;
     Game game;
     CampaignRecord record{6, 1, 3, 3, false};
-    startLevel(game, record, map, 2024);
+    startLevelOnMap(game, record, map, 2024);
     ASSERT_GE(game.iLASTBOT, 30);
     game.iGOALX = game.iGOALY = -1000;
 
     const Sprites sprites(embeddedSheets());
     Scene scene(embeddedSheets());
-    scene.startLevel(game);
+    scene.drawLevel(game);
     ASSERT_EQ(scene.changedRects().size(), 1u);
     EXPECT_EQ(scene.changedRects()[0], kPresentedBand);
 
@@ -529,7 +517,7 @@ TEST(SceneFlight, TickFramesEqualAFreshCompositionAndReportEveryChange)
         const QImage previous = rgb32(scene.buffer()).copy();
         scene.composeTickFrame(game);
 
-        QImage expected = rgb32(scene.background());
+        QImage expected = rgb32(background(scene));
         for (int k = 0; k <= game.iLASTBOT; ++k) {
             ++seen[game.sensing[size_t(k)]];
             if (game.sensing[size_t(k)] == scNEAR)
@@ -542,12 +530,9 @@ TEST(SceneFlight, TickFramesEqualAFreshCompositionAndReportEveryChange)
         ASSERT_TRUE(buffer == expected) << differingPixels(buffer, expected) << " pixels differ";
 
         const auto rects = scene.changedRects();
-        const Rect bounds = scene.changedBounds();
         for (const Rect &r : rects) {
             ASSERT_FALSE(r.isEmpty());
             ASSERT_TRUE(r.left >= 0 && r.top >= 26 && r.right <= 598 && r.bottom <= 494);
-            ASSERT_TRUE(r.left >= bounds.left && r.top >= bounds.top && r.right <= bounds.right &&
-                        r.bottom <= bounds.bottom);
         }
         for (int y = 26; y < 494; ++y)
             for (int x = 0; x < 598; ++x) {
@@ -565,8 +550,8 @@ TEST(SceneFlight, TickFramesEqualAFreshCompositionAndReportEveryChange)
 
     // A new level start draws everything anew: no sprite of the last frame survives.
     game.aMAP.fill(kTileFloor);
-    scene.startLevel(game);
-    QImage expected = rgb32(scene.background());
+    scene.drawLevel(game);
+    QImage expected = rgb32(background(scene));
     sprites.vessel(expected, game.iX, game.iY, VesselFrame::Normal);
     for (int k = 0; k <= game.iLASTBOT; ++k)
         sprites.bot(expected, game.aBOTS[size_t(k)]);

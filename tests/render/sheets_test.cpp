@@ -14,15 +14,6 @@ namespace {
 
 using namespace talvo::test;
 
-const SpriteSheets &sheets()
-{
-    static const SpriteSheets embedded = [] {
-        SpriteSheets s = SpriteSheets::embedded();
-        return SpriteSheets{rgb32(s.white), rgb32(s.tiles), rgb32(s.vessel), rgb32(s.bots)};
-    }();
-    return embedded;
-}
-
 struct Box
 {
     int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1; // inclusive
@@ -54,7 +45,7 @@ QImage joined(const std::vector<std::vector<int>> &codes)
     QImage block(26 * columns, 26 * rows, QImage::Format_RGB32);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
-            const QImage tile = tileOf(sheets().tiles, codes[size_t(r)][size_t(c)]);
+            const QImage tile = tileOf(embeddedSheets().tiles, codes[size_t(r)][size_t(c)]);
             for (int y = 0; y < 26; ++y)
                 for (int x = 0; x < 26; ++x)
                     block.setPixel(26 * c + x, 26 * r + y, tile.pixel(x, y));
@@ -70,11 +61,11 @@ bool onOutline(int x, int y, int low, int high)
 
 TEST(Sheets, SizesAndPlainPictures)
 {
-    EXPECT_EQ(sheets().white.size(), QSize(600, 500));
-    EXPECT_EQ(sheets().tiles.size(), QSize(104, 156));
-    EXPECT_EQ(sheets().vessel.size(), QSize(130, 52));
-    EXPECT_EQ(sheets().bots.size(), QSize(80, 40));
-    EXPECT_EQ(coloursOf(sheets().white), std::set<QRgb>{kWhite});
+    EXPECT_EQ(embeddedSheets().white.size(), QSize(600, 500));
+    EXPECT_EQ(embeddedSheets().tiles.size(), QSize(104, 156));
+    EXPECT_EQ(embeddedSheets().vessel.size(), QSize(130, 52));
+    EXPECT_EQ(embeddedSheets().bots.size(), QSize(80, 40));
+    EXPECT_EQ(coloursOf(embeddedSheets().white), std::set<QRgb>{kWhite});
 }
 
 // Every obstacle and floor tile, laid out the way the pieces are meant to join: the whole block
@@ -142,7 +133,7 @@ TEST(TileSheet, ObstaclePiecesJoinIntoTheirShapes)
 
 TEST(TileSheet, BeaconIsADarkRedDiamond)
 {
-    const QImage beacon = tileOf(sheets().tiles, 3);
+    const QImage beacon = tileOf(embeddedSheets().tiles, 3);
     EXPECT_EQ(coloursOf(beacon), (std::set<QRgb>{kFloor, kDarkRed}));
     for (int y = 0; y < 26; ++y)
         for (int x = 0; x < 26; ++x)
@@ -152,7 +143,7 @@ TEST(TileSheet, BeaconIsADarkRedDiamond)
 
 TEST(TileSheet, HavenIsAnOutlinedLightBlueDiscWithACross)
 {
-    const QImage haven = tileOf(sheets().tiles, 7);
+    const QImage haven = tileOf(embeddedSheets().tiles, 7);
     EXPECT_EQ(coloursOf(haven), (std::set<QRgb>{kFloor, kLightBlue, kBlack}));
     EXPECT_EQ(boundingBox(haven, [](QRgb c) { return c != kFloor; }), (Box{8, 7, 16, 15}));
     // Outlined: whatever touches the floor is black. The cross: the centre and its four arms.
@@ -206,19 +197,20 @@ TEST(TileSheet, PadsAreOutlinedDiscs45AcrossWithTheirPattern)
     struct Case
     {
         const char *name;
-        int left;               // of the 52 x 52 block: codes 16 17 over 20 21, or 18 19 over 22 23
-        std::vector<int> codes; // top-left, top-right, bottom-left, bottom-right
+        int left; // of the 52 x 52 block: codes 16 17 over 20 21, or 18 19 over 22 23
+        std::array<uint8_t, 4> codes; // top-left, top-right, bottom-left, bottom-right
         QRgb disc;
         QRgb pattern;
     };
-    for (const Case &c : {Case{"start pad", 0, {16, 17, 20, 21}, kLavender, kGrey},
-                          Case{"goal pad", 52, {18, 19, 22, 23}, kLightBlue, kDarkGrey}}) {
+    for (const Case &c : {Case{"start pad", 0, kStartPad, kLavender, kGrey},
+                          Case{"goal pad", 52, kGoalPad, kLightBlue, kDarkGrey}}) {
         SCOPED_TRACE(c.name);
         const QImage pad = joined({{c.codes[0], c.codes[1]}, {c.codes[2], c.codes[3]}});
-        EXPECT_EQ(pad, cellOf(sheets().tiles, c.left, 104, 52)); // the codes' cells are the block
+        EXPECT_EQ(
+            pad, cellOf(embeddedSheets().tiles, c.left, 104, 52)); // the codes' cells are the block
         const std::set<QRgb> colours{kFloor, kBlack, c.disc, c.pattern};
         for (int code : c.codes)
-            EXPECT_EQ(coloursOf(tileOf(sheets().tiles, code)), colours) << "code " << code;
+            EXPECT_EQ(coloursOf(tileOf(embeddedSheets().tiles, code)), colours) << "code " << code;
 
         auto notFloor = [](QRgb colour) {
             return colour != kFloor;
@@ -273,7 +265,7 @@ bool inVesselPattern(int x, int y)
 
 TEST(VesselSheet, MaskIsABlackDiscTouchingAllSides)
 {
-    const QImage mask = cellOf(sheets().vessel, 0, 0, 26);
+    const QImage mask = cellOf(embeddedSheets().vessel, 0, 0, 26);
     EXPECT_EQ(coloursOf(mask), (std::set<QRgb>{kBlack, kWhite}));
     EXPECT_EQ(boundingBox(mask, [](QRgb c) { return c == kBlack; }), (Box{0, 0, 25, 25}));
     for (int y = 0; y < 26; ++y) {
@@ -303,11 +295,11 @@ TEST(VesselSheet, FiveFramesShareDiscAndPatternInsideTheMask)
         {"destroyed", 78, 0, kGrey, kLavender}, {"haven", 104, 0, kLightBlue, kBlack},
         {"goal", 52, 26, kBlue, kGrey},
     };
-    const QImage mask = cellOf(sheets().vessel, 0, 0, 26);
+    const QImage mask = cellOf(embeddedSheets().vessel, 0, 0, 26);
     QImage firstShape;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage frame = cellOf(sheets().vessel, c.left, c.top, 26);
+        const QImage frame = cellOf(embeddedSheets().vessel, c.left, c.top, 26);
         QImage shape(26, 26, QImage::Format_RGB32); // the disc: white where it is
         shape.fill(kBlack);
         for (int y = 0; y < 26; ++y)
@@ -345,13 +337,13 @@ TEST(VesselSheet, FiveFramesShareDiscAndPatternInsideTheMask)
 TEST(VesselSheet, UnusedCellsArePlain)
 {
     for (auto [left, top] : {std::pair{0, 26}, {26, 26}, {78, 26}, {104, 26}})
-        EXPECT_EQ(coloursOf(cellOf(sheets().vessel, left, top, 26)).size(), 1u)
+        EXPECT_EQ(coloursOf(cellOf(embeddedSheets().vessel, left, top, 26)).size(), 1u)
             << left << ", " << top;
 }
 
 TEST(BotSheet, RingMaskIsAThinClosedCircleOf52Pixels)
 {
-    const QImage mask = cellOf(sheets().bots, 0, 20, 20);
+    const QImage mask = cellOf(embeddedSheets().bots, 0, 20, 20);
     EXPECT_EQ(coloursOf(mask), (std::set<QRgb>{kBlack, kWhite}));
     EXPECT_EQ(boundingBox(mask, [](QRgb c) { return c == kBlack; }), (Box{0, 0, 19, 19}));
     int ring = 0;
@@ -373,8 +365,8 @@ TEST(BotSheet, RingMaskIsAThinClosedCircleOf52Pixels)
 
 TEST(BotSheet, DottedRingMixesGreyAndBlueOnTheMasksPixels)
 {
-    const QImage mask = cellOf(sheets().bots, 0, 20, 20);
-    const QImage dotted = cellOf(sheets().bots, 20, 20, 20);
+    const QImage mask = cellOf(embeddedSheets().bots, 0, 20, 20);
+    const QImage dotted = cellOf(embeddedSheets().bots, 20, 20, 20);
     std::vector<std::pair<double, QRgb>> alongRing;
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) {
@@ -402,9 +394,9 @@ TEST(BotSheet, DottedRingMixesGreyAndBlueOnTheMasksPixels)
 
 TEST(BotSheet, BlackFrameAndUnusedCells)
 {
-    EXPECT_EQ(coloursOf(cellOf(sheets().bots, 40, 20, 20)), std::set<QRgb>{kBlack});
+    EXPECT_EQ(coloursOf(cellOf(embeddedSheets().bots, 40, 20, 20)), std::set<QRgb>{kBlack});
     for (auto [left, top] : {std::pair{0, 0}, {20, 0}, {40, 0}, {60, 0}, {60, 20}})
-        EXPECT_EQ(coloursOf(cellOf(sheets().bots, left, top, 20)).size(), 1u)
+        EXPECT_EQ(coloursOf(cellOf(embeddedSheets().bots, left, top, 20)).size(), 1u)
             << left << ", " << top;
 }
 

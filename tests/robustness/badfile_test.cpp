@@ -2,10 +2,11 @@
 // Level files of every length, a directory in the file's place, a file the user may not read and
 // random bytes: the reader, the level tool and the screens each say what is wrong in their own
 // way, and nothing crashes.
-#include "levelset.h"
 #include "model/levelfile.h"
 #include "model/random.h"
+#include "support/leveltool.h"
 #include "support/tempdir.h"
+#include "tools/levels/levelset.h"
 #include "ui/harness.h"
 
 #include <fcntl.h>
@@ -19,7 +20,6 @@ namespace talvo::test {
 namespace {
 
 constexpr size_t kLongest = size_t(kLevelFileSize) + 1; // 4371
-constexpr uid_t kNobody = 65534;
 
 std::vector<unsigned char> realLevelFile()
 {
@@ -106,48 +106,6 @@ TEST(EveryLength, TheToolTakesOnlyWholeRecords)
     }
 }
 
-struct ToolRun
-{
-    bool exited = false; // false: killed by a signal
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs talvo-levels in `dir`, as the user nobody when asked (for a file only root could read).
-ToolRun runTool(const TempDir &dir, std::vector<std::string> arguments, bool asNobody = false)
-{
-    const std::string out = dir.file("tool.out").string();
-    const std::string err = dir.file("tool.err").string();
-    arguments.insert(arguments.begin(), TALVO_LEVELS_TOOL);
-    std::vector<char *> argv;
-    for (std::string &argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 ||
-            ::chdir(dir.path().c_str()) != 0)
-            ::_exit(126);
-        if (asNobody && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            ::_exit(125);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ToolRun run;
-    int raw = 0;
-    if (child < 0 || ::waitpid(child, &raw, 0) != child)
-        return run;
-    run.exited = WIFEXITED(raw);
-    run.status = run.exited ? WEXITSTATUS(raw) : -WTERMSIG(raw);
-    run.out = talvo::test::readFileText(out);
-    run.err = talvo::test::readFileText(err);
-    return run;
-}
-
 // What every run of the tool on a bad file must look like: a clean exit, and an error that names
 // the file when it failed.
 void expectCleanRun(const ToolRun &run, const std::string &what)
@@ -190,18 +148,28 @@ TEST(LevelTool, EveryRecordBoundaryGivesAClearErrorOrAResult)
 TEST(LevelTool, RandomBytesAreCheckedNotTrusted)
 {
     TempDir dir;
+    // Noise in the place of a level source: refused with the file's name.
+    Random random(99);
+    std::string text(5000, ' ');
+    for (char &c : text)
+        c = static_cast<char>(random.next());
+    std::ofstream(dir.file("noise.txt"), std::ios::binary) << text;
+    const ToolRun compile = runTool(dir, {"compile", "out.dat", "noise.txt"});
+    EXPECT_TRUE(compile.exited) << compile.err;
+    EXPECT_EQ(compile.status, 1);
+    EXPECT_NE(compile.err.find("noise.txt:"), std::string::npos) << compile.err;
+
     for (uint64_t seed = 1; seed <= 6; ++seed) {
         // Whole files of noise, and noise around complete pads so the search has work to do.
         std::vector<unsigned char> bytes = randomBytes(seed, size_t(kLevelFileSize));
         if (seed % 2 == 0) {
             for (size_t level = 0; level < size_t(kLevelCount); ++level) {
                 const size_t at = level * kMapCells;
-                const std::pair<int, uint8_t> pads[] = {
-                    {mapIndex(4, 8), 16},  {mapIndex(5, 8), 17},  {mapIndex(4, 9), 20},
-                    {mapIndex(5, 9), 21},  {mapIndex(17, 8), 18}, {mapIndex(18, 8), 19},
-                    {mapIndex(17, 9), 22}, {mapIndex(18, 9), 23}};
-                for (const auto &[index, code] : pads)
-                    bytes[at + size_t(index)] = code;
+                const int pads[] = {mapIndex(4, 8), mapIndex(5, 8), mapIndex(4, 9), mapIndex(5, 9)};
+                for (size_t corner = 0; corner < 4; ++corner) {
+                    bytes[at + size_t(pads[corner])] = kStartPad[corner];
+                    bytes[at + size_t(pads[corner] + mapIndex(13, 0))] = kGoalPad[corner];
+                }
                 for (size_t i = 0; i < size_t(kMapCells); i += 3)
                     bytes[at + i] = bytes[at + i] % 2 ? kTileFloor : bytes[at + i];
             }
@@ -213,9 +181,16 @@ TEST(LevelTool, RandomBytesAreCheckedNotTrusted)
         EXPECT_EQ(check.status, 1) << what << "\n" << check.out;
         const ToolRun solve = runTool(dir, {"solve", "0", "--file", "talvo.dat"});
         expectCleanRun(solve, what + ", solve");
+        // A level the noise leaves without a route is a finding, not an error about the file.
+        const ToolRun turbo =
+            runTool(dir, {"solve", "5", "--file", "talvo.dat", "--fuel-grade", "3"});
+        EXPECT_TRUE(turbo.exited) << what << ", solve with the turbo:\n" << turbo.err;
+        EXPECT_TRUE(turbo.status == 0 || turbo.status == 1) << what << "\n" << turbo.err;
+        std::filesystem::remove(dir.file("level.png"));
         const ToolRun render =
-            runTool(dir, {"render", "0", "level.png", "--route", "--file", "talvo.dat"});
+            runTool(dir, {"render", "7", "level.png", "--route", "--file", "talvo.dat"});
         expectCleanRun(render, what + ", render");
+        EXPECT_TRUE(std::filesystem::exists(dir.file("level.png"))) << what;
     }
 }
 
@@ -276,7 +251,7 @@ protected:
         EXPECT_EQ(dialogs.calls.back().text, QStringLiteral("Read beyond end of file")) << what;
         EXPECT_FALSE(form2->isVisible()) << what;
         EXPECT_TRUE(form1->isVisible()) << what;
-        EXPECT_FALSE(application.isTerminating()) << what;
+        EXPECT_FALSE(application().isTerminating()) << what;
     }
 };
 
@@ -336,7 +311,7 @@ TEST_F(BadLevelFile, ADirectoryInThePlaceOfTheFileIsMissing)
     EXPECT_EQ(dialogs.calls[0].kind, Box::Message);
     EXPECT_EQ(dialogs.calls[0].text,
               QStringLiteral("The Talvo.dat is missing, Talvo will terminate!"));
-    EXPECT_TRUE(application.isTerminating());
+    EXPECT_TRUE(application().isTerminating());
 }
 
 // Root reads any file, so as root this test runs itself again as nobody, which the file's mode
@@ -384,7 +359,7 @@ TEST_F(BadLevelFile, AnUnreadableFileIsAnErrorBox)
     EXPECT_EQ(dialogs.calls[0].kind, Box::IoError);
     EXPECT_EQ(dialogs.calls[0].text, QStringLiteral("File access denied"));
     EXPECT_TRUE(form1->isVisible());
-    EXPECT_FALSE(application.isTerminating());
+    EXPECT_FALSE(application().isTerminating());
 }
 
 } // namespace

@@ -7,11 +7,11 @@
 // the first level.
 //
 // TALVO_SOAK_TICKS sets the length (100000 unless set; `make test` runs a shorter flight).
-#include "levelset.h"
 #include "model/levelparams.h"
 #include "model/thrust.h"
-#include "search.h"
 #include "toolkit/keys.h"
+#include "tools/levels/levelset.h"
+#include "tools/levels/search.h"
 #include "ui/harness.h"
 
 #include <QScreen>
@@ -118,7 +118,7 @@ protected:
                                  .toImage()
                                  .convertToFormat(QImage::Format_RGB32);
         const QImage &frame = form2->scene().buffer();
-        const QPoint origin = u2().PaintBox->mapTo(form2.get(), QPoint(0, 0));
+        const QPoint origin = u2().PaintBox->mapTo(form2, QPoint(0, 0));
         int differing = 0;
         for (int y = kPresentedTop; y < kFieldHeight; ++y)
             for (int x = 0; x < kFieldWidth; ++x)

@@ -46,9 +46,8 @@ TEST(Keys, VirtualKeyCodes)
         {Qt::Key_Up, 38},
         {Qt::Key_Right, 39},
         {Qt::Key_Down, 40},
-        {Qt::Key_A, 65},
-        {Qt::Key_5, 53},
-        {Qt::Key_Space, 32},
+        {Qt::Key_A, 0},
+        {Qt::Key_Space, 0},
         // Qt's codes for these punctuation keys are 37..40; they must not push.
         {Qt::Key_Percent, 0},
         {Qt::Key_Ampersand, 0},
@@ -59,10 +58,10 @@ TEST(Keys, VirtualKeyCodes)
     for (auto [qtKey, code] : keys)
         EXPECT_EQ(virtualKeyCode(qtKey), code) << qtKey;
     // And back, for every code a key gives.
-    for (int32_t code : {27, 37, 38, 39, 40, 65, 90, 48, 57, 32})
+    for (int32_t code : {27, 37, 38, 39, 40})
         EXPECT_EQ(virtualKeyCode(qtKeyFor(code)), code) << code;
-    EXPECT_EQ(qtKeyFor(0), 0);
-    EXPECT_EQ(qtKeyFor(200), 0);
+    for (int32_t code : {0, 65, 200})
+        EXPECT_EQ(qtKeyFor(code), 0) << code;
 }
 
 TEST(Gauge, ProgressClampsAndPercentTruncates)

@@ -68,7 +68,7 @@ TEST_F(Briefing, TheIntro)
     EXPECT_EQ(optionsEnabled(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(checkedOption(), nullptr);
     EXPECT_EQ(recordLabels(), (std::vector<QString>{"0", "0", "6", "6", "1"}));
-    EXPECT_EQ(controlColor(form1.get()), TColor(16766442));
+    EXPECT_EQ(controlColor(form1), TColor(16766442));
     EXPECT_EQ(controlColor(u1().Panel1), TColor(16756439));
     EXPECT_EQ(form1->focusWidget(), u1().buttCONTINUE);
 
@@ -94,7 +94,7 @@ TEST_F(Briefing, LevelWonOffersAnUpgrade)
     expectTexts({"Talvo", "Level successful!", "Upgrade available. ", "Click on the desired",
                  "option-button and", "press Continue.", "", "Use few key-strokes.",
                  "Fuel-upgrade no. 2  ", "enables the Turbo."});
-    EXPECT_EQ(controlColor(form1.get()), TColor(13434862));
+    EXPECT_EQ(controlColor(form1), TColor(13434862));
     EXPECT_EQ(controlColor(u1().Panel1), TColor(10813393));
     EXPECT_EQ(recordLabels(), (std::vector<QString>{"1", "0", "6", "6", "0"}));
     EXPECT_EQ(optionsEnabled(), (std::vector<bool>{true, true, true}));
@@ -170,7 +170,7 @@ TEST_F(Briefing, LevelLostIsRetriedWithoutAnUpgrade)
     expectTexts({"Talvo", "You failed the level.", "No upgrade available.", "", "Try again?",
                  "Press Continue.", "", "", "", ""});
     EXPECT_EQ(controlColor(u1().Panel1), TColor(14342874));
-    EXPECT_EQ(controlColor(form1.get()), TColor(16766442)) << "the form keeps its colour";
+    EXPECT_EQ(controlColor(form1), TColor(16766442)) << "the form keeps its colour";
     EXPECT_EQ(recordLabels(), (std::vector<QString>{"0", "0", "6", "6", "1"}));
     EXPECT_EQ(optionsEnabled(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(checkedOption(), u1().buttSHIELD) << "checked, greyed";
@@ -211,6 +211,37 @@ TEST_F(Briefing, WinningLevelEightThenNine)
 
     startFlight(u1().buttCONTINUE);
     EXPECT_EQ(form2->windowTitle(), QStringLiteral("Talvo - level 9"));
+}
+
+TEST_F(Briefing, GameCompletedBelowTheLimitsOffersNothing)
+{
+    // Level 9 reached with every grade short of its limit: were the hit marker set only after
+    // the briefing's show handler, that handler would offer all three upgrades.
+    form1->record() = CampaignRecord{9, 1, 5, 4, true};
+    form1->storeRecord();
+    QString hitMarkerWhenShown;
+    struct ShowWatch : QObject
+    {
+        std::function<void()> onShow;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && !event->spontaneous())
+                onShow();
+            return false;
+        }
+    } watch;
+    watch.onShow = [&] {
+        hitMarkerWhenShown = u1().lblHIT->text();
+    };
+    form1->installEventFilter(&watch);
+
+    winLevel();
+    form1->removeEventFilter(&watch);
+    ASSERT_EQ(lastBoxText(), QStringLiteral("Well done! You have completed the game!"));
+    EXPECT_EQ(hitMarkerWhenShown, QStringLiteral("1"));
+    EXPECT_EQ(optionsEnabled(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(checkedOption(), u1().buttSHIELD) << "checked, greyed";
+    EXPECT_EQ(recordLabels(), (std::vector<QString>{"9", "1", "5", "4", "1"}));
 }
 
 TEST_F(Briefing, RestartAnsweredNoThenYes)
@@ -263,10 +294,10 @@ TEST_F(Briefing, ExitAsksFirst)
     dialogs.answers = {false};
     click(u1().buttEXIT);
     EXPECT_EQ(lastBoxText(), QStringLiteral("Exit program"));
-    EXPECT_FALSE(application.isTerminating());
+    EXPECT_FALSE(application().isTerminating());
     dialogs.answers = {true};
     click(u1().buttEXIT);
-    EXPECT_TRUE(application.isTerminating());
+    EXPECT_TRUE(application().isTerminating());
 }
 
 } // namespace

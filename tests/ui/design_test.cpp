@@ -12,14 +12,13 @@ using Design = Screens;
 
 TEST_F(Design, WindowsAreFixedWithoutAMaximiseBox)
 {
-    for (QWidget *form :
-         {static_cast<QWidget *>(form1.get()), static_cast<QWidget *>(form2.get())}) {
+    for (QWidget *form : {static_cast<QWidget *>(form1), static_cast<QWidget *>(form2)}) {
         EXPECT_EQ(form->size(), QSize(792, 573));
         EXPECT_EQ(form->minimumSize(), form->maximumSize());
         EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
         EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
     }
-    EXPECT_EQ(controlColor(form2.get()), TColor(14342874));
+    EXPECT_EQ(controlColor(form2), TColor(14342874));
     EXPECT_EQ(u2().PaintBox->geometry(), QRect(176, 42, 598, 494));
     EXPECT_EQ(u2().ggFUEL->geometry(), QRect(48, 64, 65, 100));
     EXPECT_EQ(u2().Shape11->geometry(), QRect(64, 328, 33, 33));
@@ -38,9 +37,10 @@ TEST_F(Design, NothingOnTheFlightScreenTakesTheFocus)
 // Every text any mode can put on a label fits inside it in the chosen font.
 TEST_F(Design, EveryTextFitsItsLabel)
 {
-    auto checkForm = [](QWidget *form) {
+    auto checkForm = [&](QWidget *form) {
         for (QLabel *label : form->findChildren<QLabel *>()) {
-            if (label->text().isEmpty() || label->objectName() == QLatin1String("Label6"))
+            // The flight screen's credit line is sized to its text, so it fits by construction.
+            if (label->text().isEmpty() || label == u2().Label6)
                 continue;
             const QFontMetrics metrics(label->font());
             EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width())
@@ -51,15 +51,15 @@ TEST_F(Design, EveryTextFitsItsLabel)
             EXPECT_LE(option->sizeHint().width(), option->width())
                 << option->objectName().toStdString();
     };
-    checkForm(form2.get());
-    checkForm(form1.get());
+    checkForm(form2);
+    checkForm(form1);
     for (BriefingMode mode :
          {BriefingMode::LevelWon, BriefingMode::LevelLost, BriefingMode::GameCompleted}) {
         form1->setBriefingMode(mode);
-        checkForm(form1.get());
+        checkForm(form1);
     }
     form2->ui().Label8->setText(QStringLiteral("Off"));
-    checkForm(form2.get());
+    checkForm(form2);
 }
 
 } // namespace

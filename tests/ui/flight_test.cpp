@@ -47,9 +47,10 @@ TEST_F(FlightScreen, TurboIndicatorAndHintFollowTheFuelGrade)
         TColor fill;
         const char *text;
         bool hint;
+        int32_t fuel;
     };
-    for (const Case &c : {Case{6, 13816530, "Off", true}, Case{5, 12895974, "Off", true},
-                          Case{4, 5592575, "On", false}, Case{3, 5592575, "On", false}}) {
+    for (const Case &c : {Case{6, 13816530, "Off", true, 150}, Case{5, 12895974, "Off", true, 300},
+                          Case{4, 5592575, "On", false, 450}, Case{3, 5592575, "On", false, 600}}) {
         form1->record().fuelGrade = c.fuelGrade;
         form1->storeRecord();
         startFlight(u1().buttCONTINUE);
@@ -57,7 +58,7 @@ TEST_F(FlightScreen, TurboIndicatorAndHintFollowTheFuelGrade)
         EXPECT_EQ(u2().Label8->text(), QString::fromLatin1(c.text)) << c.fuelGrade;
         EXPECT_EQ(u1().Label7->isHidden(), !c.hint) << c.fuelGrade;
         EXPECT_EQ(u1().Label8->isHidden(), !c.hint) << c.fuelGrade;
-        EXPECT_EQ(u2().ggFUEL->progress(), 1050 - 150 * c.fuelGrade);
+        EXPECT_EQ(u2().ggFUEL->progress(), c.fuel) << c.fuelGrade;
         form2->hide();
         form1->show();
         form1->record().hitMarker = true;
@@ -103,7 +104,7 @@ TEST_F(FlightScreen, FuelColourAndTheEmptyTank)
     EXPECT_EQ(form2->game(), before);
     EXPECT_EQ(u2().ggFUEL->progress(), 44) << "an empty tank shows nothing";
     EXPECT_EQ(u2().ggFUEL->foreColor(), clRed);
-    EXPECT_FALSE(application.isTerminating()) << "Escape does nothing with an empty tank";
+    EXPECT_FALSE(application().isTerminating()) << "Escape does nothing with an empty tank";
 }
 
 TEST_F(FlightScreen, InformationBoxesPauseTheFlight)
@@ -143,19 +144,22 @@ TEST_F(FlightScreen, InformationBoxesPauseTheFlight)
     EXPECT_EQ(dialogs.calls.size(), boxes);
 }
 
-TEST_F(FlightScreen, TheLevelStartsBeforeTheFirstTickWhateverComesFirst)
+TEST_F(FlightScreen, TheLevelStartsOncePerShowingBeforeAnyPaintOrTick)
 {
-    // Show the flight screen and tick before any paint has been delivered.
+    // The showing itself starts the level: no event has been served yet.
     u1().buttCONTINUE->click();
-    ASSERT_EQ(form2->levelReady(), 0);
-    ASSERT_TRUE(form2->timer1().fire());
     EXPECT_EQ(form2->levelReady(), 1);
-    EXPECT_EQ(form2->game().iX, 129) << "the level start's tick does not move the vessel";
-    // The paint that follows does not start the level a second time.
+    EXPECT_EQ(form2->game().iX, 129);
+    EXPECT_EQ(form2->windowTitle(), QStringLiteral("Talvo - level 0"));
+    // A key, a paint (forced, so it surely comes) and a tick after it do not start the level a
+    // second time, which would fill the tank again.
     press(Qt::Key_Right);
-    QTest::qWait(20);
-    EXPECT_EQ(form2->game().iDX, 1);
+    form2->repaint();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form2->timer1().fire());
+    EXPECT_EQ(form2->game().iX, 130);
     EXPECT_EQ(form2->game().iFUEL, 149);
+    EXPECT_EQ(u2().ggFUEL->progress(), 149);
 }
 
 TEST_F(FlightScreen, ShieldGaugeFollowsContacts)

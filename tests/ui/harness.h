@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The two real screens wired as the program wires them, with a level file of our own, a fixed
-// seed, ticks delivered by hand and message boxes answered by the test.
+// The program as the game builds it, with a level file of havenMap() for every level, a fixed seed,
+// ticks delivered by hand and message boxes answered by the test.
+#include "app/program.h"
 #include "model/flight.h"
 #include "model/levelfile.h"
+#include "support/havenmap.h"
 #include "support/quit.h"
 #include "support/tempdir.h"
-#include "toolkit/application.h"
-#include "toolkit/dialogs.h"
 #include "toolkit/gauge.h"
 #include "toolkit/shape.h"
 #include "ui/unit1.h"
@@ -76,22 +76,10 @@ private:
     }
 };
 
-// Haven everywhere, so the bots decide nothing: the vessel starts at (129, 129); one push right
-// reaches the goal at (156, 130) in 19 ticks, one push left hits the wall at (3, 4).
-inline TileMap testMap()
-{
-    TileMap map;
-    map.fill(kTileHaven);
-    map[size_t(mapIndex(5, 5))] = kTileStart;
-    map[size_t(mapIndex(6, 5))] = kTileGoal;
-    map[size_t(mapIndex(3, 4))] = 2;
-    return map;
-}
-
 inline std::vector<unsigned char> levelFileBytes(size_t size = size_t(kLevelFileSize))
 {
     std::vector<unsigned char> bytes;
-    const TileMap map = testMap();
+    const TileMap map = havenMap();
     for (int level = 0; level < kLevelCount; ++level)
         bytes.insert(bytes.end(), map.begin(), map.end());
     bytes.resize(size);
@@ -104,16 +92,15 @@ protected:
     void SetUp() override
     {
         levelFile = dir.write(kLevelFileName, levelFileBytes());
-        form1 = std::make_unique<TForm1>(application, dialogs);
-        form2 = std::make_unique<TForm2>(application, dialogs);
-        form1->setFlightScreen(form2.get());
-        form2->setBriefingScreen(form1.get());
+        program = std::make_unique<Program>(dialogs);
+        form1 = &program->form1();
+        form2 = &program->form2();
         form2->setLevelFile(QString::fromStdString(levelFile.string()));
         form2->setSeedSource([] { return uint64_t(7); });
         form2->timer1().setManual(true);
-        dialogs.form1 = form1.get();
-        dialogs.form2 = form2.get();
-        form1->show();
+        dialogs.form1 = form1;
+        dialogs.form2 = form2;
+        program->start();
     }
 
     void TearDown() override
@@ -121,14 +108,15 @@ protected:
         dialogs.whileOpen = nullptr;
         form2->hide();
         form1->hide();
-        if (application.isTerminating())
+        if (application().isTerminating())
             clearQuitRequest();
     }
 
+    Application &application() { return program->application(); }
     Ui::TForm1 &u1() { return form1->ui(); }
     Ui::TForm2 &u2() { return form2->ui(); }
 
-    // Continue (or any button that starts a flight), then wait for the first paint's level start.
+    // Continue (or any button that starts a flight), then wait until the level has started.
     void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton); }
     void startFlight(QWidget *button)
     {
@@ -136,8 +124,10 @@ protected:
         ASSERT_TRUE(form2->isVisible());
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return form2->levelReady() == 1 || !form2->isVisible(); }, 5000));
+        // What the message loop serves before the first tick: the showing's paints.
+        QCoreApplication::processEvents();
     }
-    void press(int qtKey) { QTest::keyClick(form2.get(), Qt::Key(qtKey)); }
+    void press(int qtKey) { QTest::keyClick(form2, Qt::Key(qtKey)); }
 
     // Ticks until the flight screen hides (the level ended) or the limit.
     int flyUntilEnd(int maxTicks = 500)
@@ -155,10 +145,10 @@ protected:
 
     TempDir dir;
     std::filesystem::path levelFile;
-    Application application;
     ScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
+    std::unique_ptr<Program> program;
+    TForm1 *form1 = nullptr;
+    TForm2 *form2 = nullptr;
 };
 
 } // namespace talvo::test

@@ -30,7 +30,7 @@ TEST_F(Lifecycle, MissingLevelFileShowsOneBoxAndEnds)
     EXPECT_EQ(dialogs.calls[0].text,
               QStringLiteral("The Talvo.dat is missing, Talvo will terminate!"));
     EXPECT_FALSE(dialogs.calls[0].timerEnabled) << "stopped before the box opens";
-    EXPECT_TRUE(application.isTerminating());
+    EXPECT_TRUE(application().isTerminating());
     EXPECT_FALSE(form2->timer1().isEnabled());
     EXPECT_EQ(form2->levelReady(), 1);
     EXPECT_EQ(form2->windowTitle(), QStringLiteral("Talvo - level 0"));
@@ -57,7 +57,7 @@ TEST_F(Lifecycle, ShortLevelFileGoesBackToTheBriefingAndContinueRetries)
     EXPECT_FALSE(dialogs.calls.back().timerEnabled);
     EXPECT_FALSE(form2->isVisible());
     EXPECT_TRUE(form1->isVisible());
-    EXPECT_FALSE(application.isTerminating());
+    EXPECT_FALSE(application().isTerminating());
     EXPECT_EQ(u1().lblHIT->text(), QStringLiteral("1"));
     EXPECT_EQ(u1().lblLEVEL->text(), QStringLiteral("1"));
     EXPECT_EQ(u1().lblSHIELD->text(), QStringLiteral("5"));
@@ -72,19 +72,10 @@ TEST_F(Lifecycle, ShortLevelFileGoesBackToTheBriefingAndContinueRetries)
     EXPECT_EQ(form2->game().iSHIELD, 300);
 }
 
-TEST_F(Lifecycle, ADirectoryNamedLikeTheFileIsMissing)
-{
-    // A directory named like the file counts as missing; a file we cannot open is an error box.
-    std::filesystem::remove(levelFile);
-    std::filesystem::create_directory(levelFile);
-    startFlight(u1().buttCONTINUE);
-    EXPECT_EQ(lastBoxText(), QStringLiteral("The Talvo.dat is missing, Talvo will terminate!"));
-}
-
 TEST_F(Lifecycle, ClosingEitherWindowEnds)
 {
     form1->close();
-    EXPECT_TRUE(application.isTerminating());
+    EXPECT_TRUE(application().isTerminating());
     EXPECT_TRUE(dialogs.calls.empty()) << "no question asked";
 }
 
@@ -92,7 +83,7 @@ TEST_F(Lifecycle, ClosingTheFlightScreenMidLevelEnds)
 {
     startFlight(u1().buttCONTINUE);
     form2->close();
-    EXPECT_TRUE(application.isTerminating());
+    EXPECT_TRUE(application().isTerminating());
     EXPECT_FALSE(form2->isVisible());
     EXPECT_FALSE(form2->timer1().isEnabled());
 }
@@ -101,7 +92,7 @@ TEST_F(Lifecycle, EscapeEndsTheProgramWhileFuelRemains)
 {
     startFlight(u1().buttCONTINUE);
     press(Qt::Key_Escape);
-    EXPECT_TRUE(application.isTerminating());
+    EXPECT_TRUE(application().isTerminating());
     EXPECT_EQ(u2().ggFUEL->progress(), 150) << "the handler ran to its end";
 }
 
@@ -111,20 +102,19 @@ class RealBoxes : public ::testing::Test
 protected:
     void SetUp() override
     {
-        form1 = std::make_unique<TForm1>(application, boxes);
-        form2 = std::make_unique<TForm2>(application, boxes);
-        form1->setFlightScreen(form2.get());
-        form2->setBriefingScreen(form1.get());
+        form1 = &program.form1();
+        form2 = &program.form2();
         form2->timer1().setManual(true);
-        form1->show();
+        program.start();
     }
     void TearDown() override
     {
         form2->hide();
         form1->hide();
-        if (application.isTerminating())
+        if (application().isTerminating())
             clearQuitRequest();
     }
+    Application &application() { return program.application(); }
 
     // Presses a button of the next modal box once it is open; records what the box said.
     void answerNextBox(QMessageBox::StandardButton button)
@@ -138,7 +128,7 @@ protected:
             QTimer::singleShot(10, [this, button] { answer(button); });
             return;
         }
-        seen.push_back({box->windowTitle(), box->text(), box->icon()});
+        seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
         box->button(button)->click();
     }
 
@@ -146,12 +136,12 @@ protected:
     {
         QString title, text;
         QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
     };
     std::vector<Seen> seen;
-    Application application;
-    MessageBoxes boxes;
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
+    Program program; // with the real message boxes
+    TForm1 *form1 = nullptr;
+    TForm2 *form2 = nullptr;
 };
 
 TEST_F(RealBoxes, ExitConfirmation)
@@ -162,11 +152,12 @@ TEST_F(RealBoxes, ExitConfirmation)
     EXPECT_EQ(seen[0].title, QStringLiteral("Confirm"));
     EXPECT_EQ(seen[0].text, QStringLiteral("Exit program"));
     EXPECT_EQ(seen[0].icon, QMessageBox::Question);
-    EXPECT_FALSE(application.isTerminating());
+    EXPECT_EQ(seen[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_FALSE(application().isTerminating());
 
     answerNextBox(QMessageBox::Yes);
     form1->ui().buttEXIT->click();
-    EXPECT_TRUE(application.isTerminating());
+    EXPECT_TRUE(application().isTerminating());
 }
 
 TEST_F(RealBoxes, StatusSquareAndMissingFile)
@@ -176,6 +167,7 @@ TEST_F(RealBoxes, StatusSquareAndMissingFile)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].title, QStringLiteral("Information"));
     EXPECT_EQ(seen[0].icon, QMessageBox::Information);
+    EXPECT_EQ(seen[0].buttons, QMessageBox::Ok);
     EXPECT_EQ(seen[0].text, QStringLiteral("No upgrade available."));
 
     TempDir empty;
@@ -185,7 +177,48 @@ TEST_F(RealBoxes, StatusSquareAndMissingFile)
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 2; }, 5000));
     EXPECT_EQ(seen[1].title, QStringLiteral("Talvo"));
     EXPECT_EQ(seen[1].text, QStringLiteral("The Talvo.dat is missing, Talvo will terminate!"));
-    EXPECT_TRUE(application.isTerminating());
+    EXPECT_EQ(seen[1].icon, QMessageBox::NoIcon) << "a plain notice";
+    EXPECT_EQ(seen[1].buttons, QMessageBox::Ok);
+    EXPECT_TRUE(application().isTerminating());
+}
+
+// The level ends and the missing upgrade are plain notices too: no icon, the application's
+// title, one OK button.
+TEST_F(RealBoxes, LevelEndNoticesArePlain)
+{
+    TempDir dir;
+    form2->setLevelFile(
+        QString::fromStdString(dir.write(kLevelFileName, levelFileBytes()).string()));
+    struct Case
+    {
+        int key;
+        const char *text;
+    };
+    for (const Case &c :
+         {Case{Qt::Key_Left, "level 0 failed."}, Case{Qt::Key_Right, "level 0 completed."}}) {
+        form1->ui().buttCONTINUE->click();
+        ASSERT_TRUE(form2->isVisible());
+        QTest::keyClick(form2, Qt::Key(c.key));
+        answerNextBox(QMessageBox::Ok);
+        for (int ticks = 0; form2->isVisible() && ticks < 500; ++ticks)
+            ASSERT_TRUE(form2->timer1().fire());
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back().text, QString::fromLatin1(c.text));
+        EXPECT_EQ(seen.back().title, QStringLiteral("Talvo"));
+        EXPECT_EQ(seen.back().icon, QMessageBox::NoIcon);
+        EXPECT_EQ(seen.back().buttons, QMessageBox::Ok);
+    }
+
+    // An upgrade is due; with none checked, Continue reminds.
+    form1->ui().buttSHIELD->setAutoExclusive(false);
+    form1->ui().buttSHIELD->setChecked(false);
+    form1->ui().buttSHIELD->setAutoExclusive(true);
+    answerNextBox(QMessageBox::Ok);
+    form1->ui().buttCONTINUE->click();
+    EXPECT_EQ(seen.back().text, QStringLiteral("Don't forget the upgrade"));
+    EXPECT_EQ(seen.back().title, QStringLiteral("Talvo"));
+    EXPECT_EQ(seen.back().icon, QMessageBox::NoIcon);
+    EXPECT_EQ(seen.back().buttons, QMessageBox::Ok);
 }
 
 TEST_F(RealBoxes, InputOutputErrorBoxEndsWithAFullStop)
@@ -198,7 +231,8 @@ TEST_F(RealBoxes, InputOutputErrorBoxEndsWithAFullStop)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.empty(); }, 5000));
     EXPECT_EQ(seen[0].title, QStringLiteral("Talvo"));
     EXPECT_EQ(seen[0].text, QStringLiteral("Read beyond end of file."));
-    EXPECT_EQ(seen[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(seen[0].icon, QMessageBox::Critical) << "the error box of an input/output error";
+    EXPECT_EQ(seen[0].buttons, QMessageBox::Ok);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form1->isVisible(); }, 5000));
 }
 

@@ -3,6 +3,7 @@
 
 #include "model/bots.h"
 #include "model/flight.h"
+#include "model/level.h"
 #include "model/levelparams.h"
 #include "notation.h"
 
@@ -24,8 +25,8 @@ struct PadShape
     std::array<uint8_t, 4> codes; // top left, top right, bottom left, bottom right (the anchor)
 };
 
-constexpr PadShape kStartPad{"start pad", {16, 17, 20, kTileStart}};
-constexpr PadShape kGoalPad{"goal pad", {18, 19, 22, kTileGoal}};
+constexpr PadShape kStartPadShape{"start pad", kStartPad};
+constexpr PadShape kGoalPadShape{"goal pad", kGoalPad};
 
 uint8_t tileAt(const TileMap &map, Cell cell)
 {
@@ -99,7 +100,7 @@ FlightRun replayRoute(const TileMap &map, int32_t level, int32_t fuelGrade, cons
 {
     Game game;
     CampaignRecord record{level, kSensorGradeStart, fuelGrade, kSupplyGradeStart, false};
-    startLevel(game, record, map, 0);
+    startLevelOnMap(game, record, map, 0);
     game.iLASTBOT = -1;
     return flyFlight(game, record, route.presses, route.ticks + 1);
 }
@@ -113,8 +114,8 @@ LevelReport checkLevel(const TileMap &map, int32_t level)
     report.bots = lastLiveBot(params) + 1;
     const std::string name = "level " + std::to_string(level);
 
-    const bool startOk = checkPad(map, level, kStartPad, report.failures);
-    const bool goalOk = checkPad(map, level, kGoalPad, report.failures);
+    const bool startOk = checkPad(map, level, kStartPadShape, report.failures);
+    const bool goalOk = checkPad(map, level, kGoalPadShape, report.failures);
     if (!startOk || !goalOk)
         return report;
 

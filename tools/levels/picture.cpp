@@ -19,7 +19,7 @@ QImage levelPicture(const TileMap &map, int32_t level)
     game.iLASTBOT = -1; // bots roam at random; a picture of the level leaves them out
 
     Scene scene(SpriteSheets::embedded());
-    scene.startLevel(game);
+    scene.drawLevel(game);
     return scene.buffer().copy(toQRect(kPresentedBand));
 }
 

@@ -3,6 +3,7 @@
 
 #include "model/collision.h"
 #include "model/flight.h"
+#include "model/level.h"
 #include "model/levelparams.h"
 #include "model/thrust.h"
 
@@ -32,7 +33,7 @@ public:
     Flight(const TileMap &map, int32_t level, int32_t fuelGrade)
         : m_record{level, kSensorGradeStart, fuelGrade, kSupplyGradeStart, false}
     {
-        startLevel(m_game, m_record, map, 0);
+        startLevelOnMap(m_game, m_record, map, 0);
         m_game.iLASTBOT = -1;
         m_startX = m_game.iX;
         m_startY = m_game.iY;

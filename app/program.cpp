@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "program.h"
+
+#include "render/scene.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace talvo {
+
+int &GameApplication::beforeStart(int &argc)
+{
+    // On X11 the playfield repaints a few small rectangles every 30 ms. Through shared memory each
+    // such paint waits for the X server to finish reading the last one (a round trip per tick);
+    // sent in the requests themselves they cost a third less CPU. Only read by the X11 platform,
+    // and only while the application starts.
+    qputenv("QT_XCB_NO_MITSHM", "1");
+    return argc;
+}
+
+GameApplication::GameApplication(int &argc, char **argv) : QApplication(beforeStart(argc), argv)
+{
+    setApplicationName(Application::kTitle);
+    setDesktopFileName(QStringLiteral("io.github.talvo.Talvo"));
+    setWindowIcon(QIcon(QPixmap::fromImage(gameIcon())));
+    // Every way out goes through the terminate request, never through the last window closing.
+    setQuitOnLastWindowClosed(false);
+}
+
+Program::Program() : Program(std::make_unique<MessageBoxes>(), nullptr) {}
+
+Program::Program(Dialogs &dialogs) : Program(nullptr, &dialogs) {}
+
+Program::Program(std::unique_ptr<MessageBoxes> ownBoxes, Dialogs *dialogs)
+    : m_ownBoxes(std::move(ownBoxes)), m_dialogs(dialogs ? *dialogs : *m_ownBoxes),
+      m_form1(m_application, m_dialogs), m_form2(m_application, m_dialogs)
+{
+    m_form1.setFlightScreen(&m_form2);
+    m_form2.setBriefingScreen(&m_form1);
+}
+
+Program::~Program() = default;
+
+void Program::start()
+{
+    m_form1.show();
+}
+
+} // namespace talvo
