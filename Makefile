@@ -46,6 +46,8 @@ build-test: setup
 
 # The package's tests in the suite install what this builds.
 test: build-test build-fuzz deb
+	@[ "$$(id -u)" -eq 0 ] || echo "make test: not root, so e2e.package (apt-get install of the" \
+	  "package, then purge) will be skipped"
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
