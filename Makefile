@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Two entry points: `make play` builds and starts the game, `make test` builds and runs every test.
+# `make deb` builds the Debian package into build/deb and checks it with lintian.
 # Both first install what is missing (scripts/setup.sh).
 
 BUILD_ROOT ?= build
@@ -17,11 +18,12 @@ PLAY_DIR := $(BUILD_ROOT)/play
 TEST_DIR := $(BUILD_ROOT)/test
 FUZZ_DIR := $(BUILD_ROOT)/fuzz
 FUZZ_COVERAGE_DIR := $(BUILD_ROOT)/fuzz-coverage
+DEB_DIR := $(BUILD_ROOT)/deb
 # Seconds per fuzz target: a short run in `make test`, a long one in `make fuzz`.
 FUZZ_TIME ?= 30
 FUZZ_LONG_TIME ?= 1800
 
-.PHONY: all setup play test build-play build-test build-fuzz fuzz fuzz-coverage bench clean
+.PHONY: all setup play test build-play build-test build-fuzz deb fuzz fuzz-coverage bench clean
 
 all: build-play
 
@@ -39,15 +41,21 @@ play: build-play
 build-test: setup
 	cmake -S . -B $(TEST_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-	  -DTALVO_SANITIZE=ON -DTALVO_WERROR=$(WERROR)
+	  -DTALVO_SANITIZE=ON -DTALVO_WERROR=$(WERROR) -DTALVO_DEB_DIR=$(abspath $(DEB_DIR))
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
-test: build-test build-fuzz
+# The package's tests in the suite install what this builds.
+test: build-test build-fuzz deb
+	@[ "$$(id -u)" -eq 0 ] || echo "make test: not root, so e2e.package (apt-get install of the" \
+	  "package, then purge) will be skipped"
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
 	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_TIME)
+
+deb: setup
+	scripts/build-deb.sh $(DEB_DIR) $(JOBS)
 
 # The fuzz targets: clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
 build-fuzz: setup

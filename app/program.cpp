@@ -21,7 +21,7 @@ int &GameApplication::beforeStart(int &argc)
 GameApplication::GameApplication(int &argc, char **argv) : QApplication(beforeStart(argc), argv)
 {
     setApplicationName(Application::kTitle);
-    setDesktopFileName(QStringLiteral("io.github.talvo.Talvo"));
+    setDesktopFileName(QStringLiteral(TALVO_APP_ID));
     setWindowIcon(QIcon(QPixmap::fromImage(gameIcon())));
     // Every way out goes through the terminate request, never through the last window closing.
     setQuitOnLastWindowClosed(false);

@@ -12,6 +12,7 @@ packages="
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick python3
   desktop-file-utils appstream
+  debhelper dpkg-dev fakeroot lintian man-db git weston
 "
 
 missing=""

@@ -4,8 +4,8 @@ a desktop reads it (desktop-file-validate, appstreamcli, the icon theme's sizes)
 started from its desktop entry on a real X server, as a menu would start it.
 
 Configured through the environment (tests/e2e/CMakeLists.txt sets it): CMAKE_COMMAND,
-TALVO_BUILD_DIR, TALVO_APP_ID, TALVO_BINDIR, TALVO_DATADIR, TALVO_ICON, TALVO_SCREENSHOTS,
-TALVO_LEVEL_FILE and TALVO_UI_DIR.
+TALVO_BUILD_DIR, TALVO_APP_ID, TALVO_BINDIR, TALVO_DATADIR, TALVO_LEVEL_DIR, TALVO_MANDIR,
+TALVO_ICON, TALVO_SCREENSHOTS, TALVO_LEVEL_FILE and TALVO_UI_DIR.
 """
 
 import configparser
@@ -50,6 +50,8 @@ class InstalledTree(unittest.TestCase):
             raise AssertionError("cmake --install failed:\n" + result.stdout + result.stderr)
         cls.bindir = os.path.join(cls.prefix, environment("TALVO_BINDIR"))
         cls.datadir = os.path.join(cls.prefix, environment("TALVO_DATADIR"))
+        cls.level_dir = os.path.join(cls.prefix, environment("TALVO_LEVEL_DIR"))
+        cls.mandir = os.path.join(cls.prefix, environment("TALVO_MANDIR"))
         cls.desktop_file = os.path.join(cls.datadir, "applications", cls.app_id + ".desktop")
         cls.metainfo_file = os.path.join(cls.datadir, "metainfo", cls.app_id + ".metainfo.xml")
 
@@ -58,20 +60,21 @@ class InstalledTree(unittest.TestCase):
                             self.app_id + ".png")
 
     def desktop_entry(self):
-        parser = configparser.ConfigParser(interpolation=None, delimiters=("=",))
-        parser.optionxform = str
-        parser.read(self.desktop_file, encoding="utf-8")
-        return parser["Desktop Entry"]
+        return read_desktop_entry(self.desktop_file)
 
     def test_installs_exactly_the_game_and_what_a_desktop_needs(self):
         expected = {os.path.join(self.bindir, "talvo"),
-                    os.path.join(self.datadir, "talvo", "talvo.dat"),
+                    os.path.join(self.bindir, "talvo-levels"),
+                    os.path.join(self.level_dir, "talvo.dat"),
+                    os.path.join(self.mandir, "man6", "talvo.6"),
+                    os.path.join(self.mandir, "man6", "talvo-levels.6"),
                     self.desktop_file, self.metainfo_file}
         expected |= {self.icon_file(size) for size in ICON_SIZES}
         installed = {os.path.join(d, f) for d, _, files in os.walk(self.prefix) for f in files}
         self.assertEqual(installed, expected)
-        self.assertTrue(os.access(os.path.join(self.bindir, "talvo"), os.X_OK))
-        self.assertTrue(filecmp.cmp(os.path.join(self.datadir, "talvo", "talvo.dat"),
+        for program in ("talvo", "talvo-levels"):
+            self.assertTrue(os.access(os.path.join(self.bindir, program), os.X_OK), program)
+        self.assertTrue(filecmp.cmp(os.path.join(self.level_dir, "talvo.dat"),
                                     environment("TALVO_LEVEL_FILE"), shallow=False))
 
     def test_desktop_entry_is_valid_and_starts_the_installed_game_beside_its_levels(self):
@@ -80,7 +83,7 @@ class InstalledTree(unittest.TestCase):
         self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
         entry = self.desktop_entry()
         self.assertEqual(shlex.split(entry["Exec"]), [os.path.join(self.bindir, "talvo")])
-        self.assertEqual(entry["Path"], os.path.join(self.datadir, "talvo"))
+        self.assertEqual(entry["Path"], self.level_dir)
         self.assertTrue(os.path.isfile(os.path.join(entry["Path"], "talvo.dat")))
         self.assertEqual(entry["Icon"], self.app_id)
         self.assertEqual(entry["Name"], "Talvo")
@@ -93,6 +96,8 @@ class InstalledTree(unittest.TestCase):
         root = ElementTree.parse(self.metainfo_file).getroot()
         self.assertEqual(root.findtext("id"), self.app_id)
         self.assertEqual(root.findtext("launchable"), self.app_id + ".desktop")
+        self.assertEqual(root.findtext("project_license"), "GPL-3.0-or-later")
+        self.assertEqual(root.findtext("metadata_license"), "CC0-1.0")
         self.assertEqual([c.text for c in root.iter("control")], ["keyboard", "pointing"])
         self.assertIsNotNone(root.find("content_rating[@type='oars-1.1']"))
         images = [i.text for i in root.iter("image")]
@@ -114,25 +119,39 @@ class InstalledTree(unittest.TestCase):
             self.assertEqual(wrong[:5], [], "%dx%d icon differs from the game icon" % (size, size))
 
     def test_started_as_the_menu_starts_it_the_game_finds_its_levels(self):
-        entry = self.desktop_entry()
-        form1 = os.path.join(environment("TALVO_UI_DIR"), "unit1.ui")
-        with XServer() as x:
-            game = Game(x, shlex.split(entry["Exec"])[0], entry["Path"])
-            with game:
-                briefing = x.wait_for_window(designed(form1))
-                # The class by which an X11 desktop matches the window to its entry.
-                self.assertIn('"%s"' % entry["StartupWMClass"], x.property(briefing, "WM_CLASS"))
-                x.click(briefing, *centre(designed(form1, "buttCONTINUE")))
-                flight = x.wait_for_window(FLIGHT_TITLE)
-                # With the level loaded the playfield gets its black border, where a missing
-                # level file would leave it white behind the missing-file box.
-                border = (PLAYFIELD_LEFT, PLAYFIELD_TOP + BAND_TOP + 200)
-                poll("the level's border", 10,
-                     lambda: True if x.window_shot(flight).rgb(*border) == (0, 0, 0) else None)
-                self.assertEqual(x.windows_titled("Talvo"), [])
-                x.close_window(flight)
-                status = game.wait_for_exit()
-                self.assertEqual(status, 0, game.output())
+        start_as_the_menu_does(self, self.desktop_entry())
+
+
+def read_desktop_entry(path):
+    parser = configparser.ConfigParser(interpolation=None, delimiters=("=",))
+    parser.optionxform = str
+    if not parser.read(path, encoding="utf-8"):
+        raise AssertionError("cannot read the desktop entry " + path)
+    return parser["Desktop Entry"]
+
+
+def start_as_the_menu_does(test, entry):
+    """Starts the game the desktop entry names in the directory it names, on a private X server:
+    the briefing screen comes up with its caption, and Continue flies level 0 from the level file
+    found there."""
+    form1 = os.path.join(environment("TALVO_UI_DIR"), "unit1.ui")
+    with XServer() as x:
+        game = Game(x, shlex.split(entry["Exec"])[0], entry["Path"])
+        with game:
+            briefing = x.wait_for_window(designed(form1))
+            # The class by which an X11 desktop matches the window to its entry.
+            test.assertIn('"%s"' % entry["StartupWMClass"], x.property(briefing, "WM_CLASS"))
+            x.click(briefing, *centre(designed(form1, "buttCONTINUE")))
+            flight = x.wait_for_window(FLIGHT_TITLE)
+            # With the level loaded the playfield gets its black border, where a missing
+            # level file would leave it white behind the missing-file box.
+            border = (PLAYFIELD_LEFT, PLAYFIELD_TOP + BAND_TOP + 200)
+            poll("the level's border", 10,
+                 lambda: True if x.window_shot(flight).rgb(*border) == (0, 0, 0) else None)
+            test.assertEqual(x.windows_titled("Talvo"), [])
+            x.close_window(flight)
+            status = game.wait_for_exit()
+            test.assertEqual(status, 0, game.output())
 
 
 if __name__ == "__main__":
