@@ -4,11 +4,10 @@
 // The vessel's states in a level without bots, flown through the model's own tick and thrust
 // rule: what the route search and the simulated player's table both stand on.
 
-#include "search.h"
-
 #include "model/flight.h"
 #include "model/levelparams.h"
 #include "model/thrust.h"
+#include "search.h"
 
 #include <array>
 #include <cstdlib>
@@ -205,9 +204,8 @@ public:
                         const bool inside = std::abs(step.dx) <= space.limit() &&
                                             std::abs(step.dy) <= space.limit();
                         m_next[slot(last != 0, speedIndex(dx, dy, space.limit()), k)] =
-                            changed && inside
-                                ? int8_t(speedIndex(step.dx, step.dy, space.limit()))
-                                : -1;
+                            changed && inside ? int8_t(speedIndex(step.dx, step.dy, space.limit()))
+                                              : -1;
                     }
                 }
             }

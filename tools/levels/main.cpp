@@ -12,15 +12,17 @@
 #include "playtestpicture.h"
 #include "search.h"
 
+#include <QGuiApplication>
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <iomanip>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -531,6 +533,18 @@ int playtestCommand(const std::vector<std::string> &args)
         return kExitFailed;
     }
 
+    // The chart's lettering needs the font database, which needs a GUI application; no window
+    // is ever shown.
+    std::unique_ptr<QGuiApplication> app;
+    if (!chartPath.empty()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "talvo-levels";
+        static char *argv[] = {name, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+
     const auto began = std::chrono::steady_clock::now();
     const PlaytestResult result = runPlaytest(set.levels, options);
     const double seconds =
@@ -568,8 +582,8 @@ int playtestCommand(const std::vector<std::string> &args)
                 losses.insert(losses.end(), mine.begin(), mine.end());
             }
             const int32_t level = options.levels[l];
-            const auto path = std::filesystem::path(heatmapDir) /
-                              ("level" + std::to_string(level) + ".png");
+            const auto path =
+                std::filesystem::path(heatmapDir) / ("level" + std::to_string(level) + ".png");
             const QImage picture = heatMap(set.levels[size_t(level)], losses, level,
                                            result.profiles[0].levels[l].record.fuelGrade);
             if (!picture.save(QString::fromStdString(path.string()), "PNG")) {

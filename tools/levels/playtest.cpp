@@ -8,8 +8,6 @@
 #include "model/thrust.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -150,8 +148,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
 
             const RouteStep s = space.decode(e.state);
             // A tick that lands here from one speed behind, if landing here is allowed.
-            if ((s.dx != 0 || s.dy != 0) &&
-                m_landings.at(s.x, s.y) == Flight::Landing::Free) {
+            if ((s.dx != 0 || s.dy != 0) && m_landings.at(s.x, s.y) == Flight::Landing::Free) {
                 const RouteStep behind{s.x - s.dx, s.y - s.dy, s.dx, s.dy};
                 if (space.contains(behind)) {
                     const uint32_t at = space.index(behind);
@@ -188,7 +185,8 @@ uint32_t GoalTable::afterHolding(RouteStep s, int32_t ticks) const
     return c == kUnreachable ? c : c + uint32_t(ticks);
 }
 
-GoalTable::Plan GoalTable::plan(const RouteStep &s, int32_t fuel, int32_t holdTicks) const
+GoalTable::Plan GoalTable::plan(const RouteStep &s, int32_t fuel, int32_t holdTicks,
+                                bool lookAhead) const
 {
     Plan best;
     if (!m_space.contains(s))
@@ -200,8 +198,12 @@ GoalTable::Plan GoalTable::plan(const RouteStep &s, int32_t fuel, int32_t holdTi
             best.cost = 1;
             break;
         case Flight::Landing::Free:
-            if (const uint32_t c = at(next); c != kUnreachable)
-                best.cost = c + 1;
+            // Drifting on is only as good as what one hand can still do a tick later: the
+            // table's way on may need two keys at once.
+            if (const uint32_t c = at(next); c != kUnreachable) {
+                if (!lookAhead || plan(next, fuel, holdTicks, false).cost != kUnreachable)
+                    best.cost = c + 1;
+            }
             break;
         default:
             break;
@@ -305,8 +307,7 @@ const char *endingName(Ending ending)
 
 Motor::Motor(const Profile &profile, uint64_t seed)
     : m_sd(profile.timingSd), m_gap(profile.pressGap()), m_random(seed)
-{
-}
+{}
 
 double Motor::gaussian()
 {
@@ -366,10 +367,9 @@ public:
         : m_level(level), m_profile(profile), m_motor(profile, seed),
           m_history(size_t(profile.reaction + 2)),
           // A bot closes in by at most its diagonal step plus the vessel's.
-          m_reach(kDangerRadius + (profile.reaction + profile.lead() + kHorizon) *
-                                      (3 + 3 * level.speedLimit()) / 2)
-    {
-    }
+          m_reach(kDangerRadius +
+                  (profile.reaction + profile.lead() + kHorizon) * (3 + 3 * level.speedLimit()) / 2)
+    {}
 
     void see(int32_t tick, const Observation &o) { m_history[slot(tick)] = o; }
 
@@ -414,8 +414,9 @@ public:
                 table = &m_level.table(i);
         }
         if (!table) {
+            // Nothing one key at a time will do, say stuck in a corner: keys as fast as they go.
             table = &m_level.tight();
-            plan = table->plan(s, fuel, 1);
+            plan = table->plan(s, fuel, 0, false);
         }
         int32_t key = plan.key;
 
@@ -438,8 +439,6 @@ public:
         } else {
             m_dodging = false;
         }
-        if (std::getenv("PTTRACE"))
-            std::fprintf(stderr, "t %d seen %d s %d,%d v %d,%d fuel %d plan %d dodge %d key %d bots %d\n", tick, seenAt, s.x, s.y, s.dx, s.dy, fuel, plan.key, m_dodging, key, m_trackCount);
         if (key < 0)
             return;
         m_pending = true;
@@ -559,11 +558,11 @@ private:
                 continue;
             }
             // Straight lines: while the vessel moves, then while it stands.
-            nearest = std::min(nearest, closest(x0 - s.x, y0 - s.y, b.dx - s.dx, b.dy - s.dy,
-                                                moving));
-            nearest = std::min(nearest, closest(x0 + b.dx * moving - stopX,
-                                                y0 + b.dy * moving - stopY, b.dx, b.dy,
-                                                kHorizon - moving));
+            nearest =
+                std::min(nearest, closest(x0 - s.x, y0 - s.y, b.dx - s.dx, b.dy - s.dy, moving));
+            nearest =
+                std::min(nearest, closest(x0 + b.dx * moving - stopX, y0 + b.dy * moving - stopY,
+                                          b.dx, b.dy, kHorizon - moving));
         }
         return int32_t(std::min(nearest, double(std::numeric_limits<int32_t>::max())));
     }
@@ -630,9 +629,8 @@ private:
             score.wallOk = wallTicks(v) > wallRoom;
             score.room = std::min(danger(v, elapsed), safe);
             const uint32_t c = table.at(v);
-            score.cost = c == GoalTable::kUnreachable
-                             ? c
-                             : c + uint32_t(score.pushes) * GoalTable::kPush;
+            score.cost =
+                c == GoalTable::kUnreachable ? c : c + uint32_t(score.pushes) * GoalTable::kPush;
             return score;
         };
         Score best;

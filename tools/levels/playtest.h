@@ -22,10 +22,10 @@ namespace talvo::levels {
 struct Profile
 {
     std::string name;
-    int32_t reaction = 0;         // ticks between what the screen shows and acting on it
-    double timingSd = 0;          // standard deviation of a press's timing error, in ticks
-    double pressesPerSecond = 0;  // 0: no limit
-    bool seesAll = false;         // reads every bot, hidden or not
+    int32_t reaction = 0;        // ticks between what the screen shows and acting on it
+    double timingSd = 0;         // standard deviation of a press's timing error, in ticks
+    double pressesPerSecond = 0; // 0: no limit
+    bool seesAll = false;        // reads every bot, hidden or not
 
     // The fewest ticks between two presses the key rate allows.
     int32_t pressGap() const;
@@ -68,7 +68,8 @@ public:
     };
     // The best thing to do from `state` with `fuel` left: drift, or one push after which the
     // speed is held for `holdTicks` ticks, since a hand needs that long for its next key.
-    Plan plan(const RouteStep &state, int32_t fuel, int32_t holdTicks = 1) const;
+    Plan plan(const RouteStep &state, int32_t fuel, int32_t holdTicks = 1,
+              bool lookAhead = true) const;
     // The cost from `state` when it drifts `ticks` ticks first; kUnreachable if a wall is hit.
     uint32_t afterHolding(RouteStep state, int32_t ticks) const;
 

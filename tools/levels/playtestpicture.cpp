@@ -6,7 +6,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-
 #include <algorithm>
 #include <array>
 #include <map>
@@ -59,8 +58,8 @@ QImage heatMap(const TileMap &map, const std::vector<LossMark> &losses, int32_t 
         }
         QColor shade = endingColour(Ending(top));
         shade.setAlpha(60 + 160 * total / most);
-        painter.fillRect(tile.first * kTileSize, tile.second * kTileSize - kPresentedTop,
-                         kTileSize, kTileSize, shade);
+        painter.fillRect(tile.first * kTileSize, tile.second * kTileSize - kPresentedTop, kTileSize,
+                         kTileSize, shade);
     }
     // Each loss where it happened: a dot for bots, a cross for walls, a ring for the rest.
     for (const LossMark &loss : losses) {
@@ -102,11 +101,16 @@ QImage difficultyChart(const PlaytestResult &result, bool campaign)
                      campaign ? "Win rate per level, campaign grades (95 % intervals)"
                               : "Win rate per level, starting grades (95 % intervals)");
     // Axes, grid and labels.
-    auto xAt = [&](double level) { return plot.left() + plot.width() * (level + 0.5) / kLevelCount; };
-    auto yAt = [&](double rate) { return plot.bottom() - plot.height() * rate; };
+    auto xAt = [&](double level) {
+        return plot.left() + plot.width() * (level + 0.5) / kLevelCount;
+    };
+    auto yAt = [&](double rate) {
+        return plot.bottom() - plot.height() * rate;
+    };
     for (int p = 0; p <= 100; p += 20) {
         painter.setPen(QColor(220, 220, 220));
-        painter.drawLine(QPointF(plot.left(), yAt(p / 100.0)), QPointF(plot.right(), yAt(p / 100.0)));
+        painter.drawLine(QPointF(plot.left(), yAt(p / 100.0)),
+                         QPointF(plot.right(), yAt(p / 100.0)));
         painter.setPen(Qt::black);
         painter.drawText(QRectF(plot.left() - 50, yAt(p / 100.0) - 8, 44, 16),
                          Qt::AlignRight | Qt::AlignVCenter, QString::number(p) + " %");
@@ -158,7 +162,8 @@ QImage difficultyChart(const PlaytestResult &result, bool campaign)
         painter.setPen(QPen(colour, 2));
         painter.drawLine(plot.right() + 20, legendY + 8, plot.right() + 44, legendY + 8);
         painter.setPen(Qt::black);
-        painter.drawText(QRect(plot.right() + 50, legendY, 120, 18), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRect(plot.right() + 50, legendY, 120, 18),
+                         Qt::AlignLeft | Qt::AlignVCenter,
                          QString::fromStdString(stats.profile->name));
         legendY += 22;
     }

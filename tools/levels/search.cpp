@@ -2,7 +2,6 @@
 #include "search.h"
 
 #include "flightspace.h"
-
 #include "model/collision.h"
 #include "model/flight.h"
 #include "model/levelparams.h"
