@@ -191,39 +191,38 @@ GoalTable::Plan GoalTable::plan(const RouteStep &s, int32_t fuel, int32_t holdTi
     Plan best;
     if (!m_space.contains(s))
         return best;
-    if (s.dx != 0 || s.dy != 0) {
-        const RouteStep next{s.x + s.dx, s.y + s.dy, s.dx, s.dy};
-        switch (m_landings.at(next.x, next.y)) {
-        case Flight::Landing::Goal:
-            best.cost = 1;
-            break;
-        case Flight::Landing::Free:
-            // Drifting on is only as good as what one hand can still do a tick later: the
-            // table's way on may need two keys at once.
-            if (const uint32_t c = at(next); c != kUnreachable) {
-                if (!lookAhead || plan(next, fuel, holdTicks, false).cost != kUnreachable)
-                    best.cost = c + 1;
+    if (fuel > 0) {
+        const int32_t limit = m_space.limit();
+        const int32_t speed = PushTable::speedIndex(s.dx, s.dy, limit);
+        const int32_t span = 2 * limit + 1;
+        for (size_t k = 0; k < kArrowKeys.size(); ++k) {
+            const int32_t v = m_pushes.next(fuel == 1, speed, k);
+            if (v < 0)
+                continue;
+            const RouteStep pushed{s.x, s.y, v % span - limit, v / span - limit};
+            const uint32_t c = afterHolding(pushed, holdTicks);
+            if (c != kUnreachable && c + kPush < best.cost) {
+                best.cost = c + kPush;
+                best.key = kArrowKeys[k];
             }
-            break;
-        default:
-            break;
         }
     }
-    if (fuel <= 0)
+    if (s.dx == 0 && s.dy == 0)
         return best;
-    const int32_t limit = m_space.limit();
-    const int32_t speed = PushTable::speedIndex(s.dx, s.dy, limit);
-    const int32_t span = 2 * limit + 1;
-    for (size_t k = 0; k < kArrowKeys.size(); ++k) {
-        const int32_t v = m_pushes.next(fuel == 1, speed, k);
-        if (v < 0)
-            continue;
-        const RouteStep pushed{s.x, s.y, v % span - limit, v / span - limit};
-        const uint32_t c = afterHolding(pushed, holdTicks);
-        if (c != kUnreachable && c + kPush < best.cost) {
-            best.cost = c + kPush;
-            best.key = kArrowKeys[k];
+    const RouteStep next{s.x + s.dx, s.y + s.dy, s.dx, s.dy};
+    switch (m_landings.at(next.x, next.y)) {
+    case Flight::Landing::Goal:
+        return {-1, 1};
+    case Flight::Landing::Free:
+        // Drifting on is only as good as what one hand can still do a tick later: the table's
+        // way on may need two keys at once.
+        if (const uint32_t c = at(next); c != kUnreachable && c + 1 <= best.cost) {
+            if (!lookAhead || plan(next, fuel, holdTicks, false).cost != kUnreachable)
+                return {-1, c + 1};
         }
+        break;
+    default:
+        break;
     }
     return best;
 }
@@ -432,7 +431,7 @@ public:
             }
             // Once dodging, the way back must be clearly safe.
             const int32_t radius = m_dodging ? kDangerRadius : kThreatRadius;
-            if (danger(planned, elapsed) < radius * radius)
+            if (danger(planned, elapsed, radius * radius) < radius * radius)
                 key = dodge(s, fuel, elapsed, *table, plan);
             else
                 m_dodging = false;
@@ -529,12 +528,15 @@ private:
     // The smallest squared distance between the vessel, flying straight on from `s` until a
     // wall stops it, and any tracked bot over the horizon; holding still on a haven is safe.
     // `elapsed`: ticks from the screen the bots were seen on to `s`.
-    int32_t danger(const RouteStep &s, int32_t elapsed) const
+    int32_t danger(const RouteStep &s, int32_t elapsed, int32_t enough = 0,
+                   int32_t walls = -1) const
     {
         const bool still = s.dx == 0 && s.dy == 0;
         if (still && m_level.haven(s.x, s.y))
             return std::numeric_limits<int32_t>::max();
-        const int32_t moving = still ? 0 : std::min(wallTicks(s) - 1, kHorizon);
+        if (walls < 0)
+            walls = wallTicks(s);
+        const int32_t moving = still ? 0 : std::min(walls - 1, kHorizon);
         const double stopX = s.x + double(s.dx) * moving;
         const double stopY = s.y + double(s.dy) * moving;
         double nearest = std::numeric_limits<double>::max();
@@ -563,6 +565,9 @@ private:
             nearest =
                 std::min(nearest, closest(x0 + b.dx * moving - stopX, y0 + b.dy * moving - stopY,
                                           b.dx, b.dy, kHorizon - moving));
+            // The caller may only ask whether it comes below `enough`.
+            if (nearest < enough)
+                break;
         }
         return int32_t(std::min(nearest, double(std::numeric_limits<int32_t>::max())));
     }
@@ -626,8 +631,9 @@ private:
         auto scoreOf = [&](const RouteStep &v) {
             Score score;
             score.pushes = std::abs(v.dx - s.dx) + std::abs(v.dy - s.dy);
-            score.wallOk = wallTicks(v) > wallRoom;
-            score.room = std::min(danger(v, elapsed), safe);
+            const int32_t walls = wallTicks(v);
+            score.wallOk = walls > wallRoom;
+            score.room = std::min(danger(v, elapsed, 0, walls), safe);
             const uint32_t c = table.at(v);
             score.cost =
                 c == GoalTable::kUnreachable ? c : c + uint32_t(score.pushes) * GoalTable::kPush;
