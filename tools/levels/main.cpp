@@ -567,6 +567,12 @@ int playtestCommand(const std::vector<std::string> &args)
     bool ok = true;
     if (!markdownPath.empty())
         ok = writeText(markdownPath, markdownTable(result)) && ok;
+    for (const std::string &path : {chartPath, markdownPath}) {
+        if (!path.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        }
+    }
     if (!chartPath.empty() &&
         !difficultyChart(result, options.campaign).save(QString::fromStdString(chartPath), "PNG")) {
         std::cerr << chartPath << ": cannot write it\n";
