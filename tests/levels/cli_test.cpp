@@ -209,7 +209,10 @@ TEST(Tool, PlaytestReportsWritesTheChartTheHeatMapsAndTheTable)
     EXPECT_FALSE(std::filesystem::exists(dir.file("maps/level0.png")));
     const std::string table = talvo::test::readFileText(dir.file("table.md"));
     EXPECT_EQ(
-        table.rfind("| Level | oracle | casual | casual losses: bots / walls / stranded |", 0), 0u)
+        table.rfind("| Level | oracle | casual | casual, flights lost to bots / walls / stranded / "
+                    "timeout |",
+                    0),
+        0u)
         << table;
     EXPECT_NE(table.find("\n| 3 | "), std::string::npos) << table;
 }

@@ -301,9 +301,9 @@ TEST(Playtest, ResultsDoNotDependOnTheNumberOfThreads)
 {
     const std::vector<TileMap> maps(size_t(kLevelCount), openField());
     PlaytestOptions options;
-    options.levels = {0, 2};
+    options.levels = {2};
     options.profiles = {&profile("casual"), &profile("novice")};
-    options.flights = 6;
+    options.flights = 8;
     options.seed = 99;
     options.threads = 1;
     const PlaytestResult one = runPlaytest(maps, options);

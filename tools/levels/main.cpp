@@ -396,7 +396,7 @@ std::string markdownTable(const PlaytestResult &result)
             casual = &p;
     }
     if (casual)
-        out << " casual losses: bots / walls / stranded |";
+        out << " casual, flights lost to bots / walls / stranded / timeout |";
     out << "\n|---|";
     for (size_t i = 0; i < result.profiles.size(); ++i)
         out << "---|";
@@ -418,7 +418,7 @@ std::string markdownTable(const PlaytestResult &result)
                 return percent(double(level.endings[size_t(e)]) / level.flights);
             };
             out << " " << share(Ending::Bots) << " / " << share(Ending::Walls) << " / "
-                << share(Ending::Stranded) << " % |";
+                << share(Ending::Stranded) << " / " << share(Ending::Timeout) << " % |";
         }
         out << "\n";
     }
