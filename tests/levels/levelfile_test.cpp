@@ -56,14 +56,26 @@ TEST_F(BuiltLevels, EachIsWonByItsRouteWithTheStartingFuelAndNoBots)
     }
 }
 
-TEST_F(BuiltLevels, GetHarderFromLevelToLevel)
+// How hard a level is, is measured by the simulated players (talvo-levels playtest, the README's
+// table): the shortest routes of the middle levels were cut where long ones lost even an expert
+// to walls. What stays is the introduction, whose routes grow from level to level, and the
+// serpent, the longest way of all.
+TEST_F(BuiltLevels, FirstLevelsGrowAndTheLastIsTheLongest)
 {
-    for (int32_t level = 1; level < kLevelCount; ++level) {
+    for (int32_t level = 1; level <= 3; ++level) {
         const auto &before = s_routes[size_t(level - 1)];
         const auto &route = s_routes[size_t(level)];
         ASSERT_TRUE(before && route);
         EXPECT_GT(route->pushes, before->pushes) << "level " << level;
         EXPECT_GT(route->ticks, before->ticks) << "level " << level;
+    }
+    const auto &last = s_routes[size_t(kLastLevel)];
+    ASSERT_TRUE(last);
+    for (int32_t level = 0; level < kLastLevel; ++level) {
+        const auto &route = s_routes[size_t(level)];
+        ASSERT_TRUE(route);
+        EXPECT_GT(last->pushes, route->pushes) << "level " << level;
+        EXPECT_GT(last->ticks, route->ticks) << "level " << level;
     }
 }
 
