@@ -23,7 +23,7 @@ DEB_DIR := $(BUILD_ROOT)/deb
 FUZZ_TIME ?= 30
 FUZZ_LONG_TIME ?= 1800
 
-.PHONY: all setup play test build-play build-test build-fuzz deb fuzz fuzz-coverage bench clean
+.PHONY: all setup play test build-play build-test build-fuzz deb fuzz fuzz-coverage bench playtest clean
 
 all: build-play
 
@@ -80,6 +80,14 @@ bench: setup
 	cmake -S . -B $(BUILD_ROOT)/bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD_ROOT)/bench -j $(JOBS)
 	cd $(BUILD_ROOT)/bench && for b in bench/*_bench; do ./$$b; done
+
+# The simulated players over the level file: the README's table, its chart and the heat maps.
+PLAYTEST_FLIGHTS ?= 1000
+playtest: setup
+	cmake -S . -B $(BUILD_ROOT)/playtest $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
+	  -DTALVO_WERROR=$(WERROR)
+	cmake --build $(BUILD_ROOT)/playtest -j $(JOBS) --target talvo-levels talvo_level_file
+	scripts/playtest.sh $(BUILD_ROOT)/playtest $(PLAYTEST_FLIGHTS)
 
 clean:
 	rm -rf $(BUILD_ROOT)

@@ -127,6 +127,76 @@ TEST(Tool, BadLevelFilesAreNamedNotTrusted)
     }
 }
 
+TEST(Tool, PlaytestRefusesBadInputAndWritesNothing)
+{
+    TempDir dir;
+    dir.write("talvo.dat", bytesOf(tenOf(straightCorridor())));
+    dir.write("short.dat", std::vector<unsigned char>(size_t(kLevelFileSize) - 1, 15));
+    dir.write("one.dat", bytesOf({straightCorridor()}));
+    struct Case
+    {
+        const char *arguments;
+        int status;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"playtest --flights 1 --player pro", 2,
+         "--player needs novice, casual, expert or oracle, not pro"},
+        {"playtest --flights 1 10", 2, "no level 10: levels are 0 to 9"},
+        {"playtest --flights 1 -1", 2, "unknown option -1"},
+        {"playtest --flights 0", 2, "--flights needs a number of flights of at least 1"},
+        {"playtest --flights -5", 2, "--flights needs a number of flights of at least 1"},
+        {"playtest --flights 1 --seed x", 2, "--seed needs a whole number"},
+        {"playtest --flights 1 --file absent.dat", 1, "absent.dat: no such file"},
+        {"playtest --flights 1 --file short.dat", 1, "4369 bytes is not a whole number"},
+        {"playtest --flights 1 --file one.dat", 1, "one.dat: 437 bytes; the game reads 10 levels"},
+    };
+    for (const Case &c : cases) {
+        const ToolRun run =
+            runTool(dir, std::string(c.arguments) +
+                             " --chart chart.png --heatmap maps --markdown table.md");
+        EXPECT_EQ(run.status, c.status) << c.arguments;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.arguments << ":\n" << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("chart.png"))) << c.arguments;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("maps"))) << c.arguments;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("table.md"))) << c.arguments;
+        EXPECT_TRUE(run.out.empty()) << c.arguments;
+    }
+}
+
+TEST(Tool, PlaytestReportsWritesTheChartTheHeatMapsAndTheTable)
+{
+    TempDir dir;
+    dir.write("talvo.dat", bytesOf(tenOf(straightCorridor())));
+    const ToolRun run = runTool(dir, "playtest 1 3 --player oracle --player casual --flights 3 "
+                                     "--chart chart.png --heatmap maps --markdown table.md");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("oracle: reaction 0 ticks (0 ms), timing error sd 0 ticks, no key-rate "
+                           "limit, sees every bot"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("casual: reaction 8 ticks (240 ms), timing error sd 2 ticks, at most 6 "
+                           "presses/s, sees what the sensor shows"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("    1   0/6/6        3"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("    3   0/6/6        3"), std::string::npos) << run.out;
+    const QImage chart(QString::fromStdString(dir.file("chart.png").string()));
+    EXPECT_FALSE(chart.isNull());
+    for (const char *name : {"maps/level1.png", "maps/level3.png"}) {
+        const QImage map(QString::fromStdString(dir.file(name).string()));
+        EXPECT_EQ(map.size(), QSize(kFieldWidth, kFieldHeight - kPresentedTop)) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("maps/level0.png")));
+    const std::string table = talvo::test::readFileText(dir.file("table.md"));
+    EXPECT_EQ(
+        table.rfind("| Level | oracle | casual | casual, flights lost to bots / walls / stranded / "
+                    "timeout |",
+                    0),
+        0u)
+        << table;
+    EXPECT_NE(table.find("\n| 3 | "), std::string::npos) << table;
+}
+
 TEST(Tool, CheckFailsOnABrokenLevelAndSaysWhere)
 {
     TempDir dir;

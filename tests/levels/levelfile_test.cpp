@@ -65,8 +65,8 @@ TEST_F(BuiltLevels, RoutesMatchTheLevelTable)
     {
         int32_t pushes, ticks;
     };
-    const Row table[kLevelCount] = {{5, 498},   {9, 744},   {13, 912},  {20, 1068}, {23, 1243},
-                                    {29, 1272}, {35, 1329}, {40, 1446}, {49, 1547}, {56, 1735}};
+    const Row table[kLevelCount] = {{5, 498}, {9, 744},  {13, 912},  {16, 952},  {17, 886},
+                                    {9, 706}, {11, 673}, {21, 1066}, {25, 1014}, {56, 1735}};
     for (int32_t level = 0; level < kLevelCount; ++level) {
         const auto &route = s_routes[size_t(level)];
         ASSERT_TRUE(route) << "level " << level;
@@ -75,14 +75,26 @@ TEST_F(BuiltLevels, RoutesMatchTheLevelTable)
     }
 }
 
-TEST_F(BuiltLevels, GetHarderFromLevelToLevel)
+// How hard a level is, is measured by the simulated players (talvo-levels playtest, the README's
+// table): the shortest routes of the middle levels were cut where long ones lost even an expert
+// to walls. What stays is the introduction, whose routes grow from level to level, and the
+// serpent, the longest way of all.
+TEST_F(BuiltLevels, FirstLevelsGrowAndTheLastIsTheLongest)
 {
-    for (int32_t level = 1; level < kLevelCount; ++level) {
+    for (int32_t level = 1; level <= 3; ++level) {
         const auto &before = s_routes[size_t(level - 1)];
         const auto &route = s_routes[size_t(level)];
         ASSERT_TRUE(before && route);
         EXPECT_GT(route->pushes, before->pushes) << "level " << level;
         EXPECT_GT(route->ticks, before->ticks) << "level " << level;
+    }
+    const auto &last = s_routes[size_t(kLastLevel)];
+    ASSERT_TRUE(last);
+    for (int32_t level = 0; level < kLastLevel; ++level) {
+        const auto &route = s_routes[size_t(level)];
+        ASSERT_TRUE(route);
+        EXPECT_GT(last->pushes, route->pushes) << "level " << level;
+        EXPECT_GT(last->ticks, route->ticks) << "level " << level;
     }
 }
 

@@ -14,10 +14,11 @@ SPDX_LINE = "SPDX-License-Identifier: GPL-3.0-or-later"
 # The line's comment marker and the shebang or declaration before it fit in this many lines.
 HEAD_LINES = 3
 
-# Files without it: documentation, pictures, fuzz inputs, the licence itself, and the Debian files
-# whose formats have no comments.
+# Files without it: documentation (doc/ holds generated reports and pictures), pictures, fuzz
+# inputs, the licence itself, and the Debian files whose formats have no comments.
 EXEMPT = (
     "*.md",
+    "doc/*",
     "*.png",
     "tests/fuzz/corpus/*",
     "LICENSE",

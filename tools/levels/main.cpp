@@ -8,14 +8,21 @@
 #include "model/thrust.h"
 #include "notation.h"
 #include "picture.h"
+#include "playtest.h"
+#include "playtestpicture.h"
 #include "search.h"
 
+#include <QGuiApplication>
 #include <charconv>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +37,10 @@ constexpr const char *kUsage =
     "       talvo-levels check [--file FILE]\n"
     "       talvo-levels solve LEVEL [--fuel-grade G] [--file FILE]\n"
     "       talvo-levels render LEVEL OUT.png [--route] [--fuel-grade G] [--file FILE]\n"
+    "       talvo-levels playtest [LEVEL...] [--player P]... [--flights N] [--campaign]\n"
+    "                             [--seed S] [--threads T] [--heatmap DIR] [--chart OUT.png]\n"
+    "                             [--markdown OUT.md] [--file FILE]\n"
+    "P is novice, casual, expert or oracle (all four unless given).\n"
     "FILE is the level file, talvo.dat in the working directory unless given.\n";
 
 constexpr int kExitFailed = 1;
@@ -328,6 +339,268 @@ int renderCommand(const std::vector<std::string> &args)
     return status;
 }
 
+std::string percent(double rate)
+{
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << rate * 100;
+    return text.str();
+}
+
+std::string gradesText(const CampaignRecord &record)
+{
+    return std::to_string(record.sensorGrade) + "/" + std::to_string(record.fuelGrade) + "/" +
+           std::to_string(record.shieldGrade);
+}
+
+void printProfile(std::ostream &out, const ProfileStats &stats, bool campaign)
+{
+    out << stats.profile->describe() << "\n";
+    out << "level  grades  flights   won %   95 % interval  shield   fuel  time s   bots %  "
+           "walls %  stranded %  timeout %\n";
+    for (const LevelStats &level : stats.levels) {
+        const Interval ci = level.interval();
+        auto share = [&](Ending e) {
+            const int32_t losses = level.flights - level.wins();
+            return padded(losses ? percent(double(level.endings[size_t(e)]) / losses) : "-", 0);
+        };
+        std::ostringstream seconds;
+        seconds << std::fixed << std::setprecision(1) << level.medianSeconds;
+        out << padded(std::to_string(level.level), 5) << padded(gradesText(level.record), 8)
+            << padded(std::to_string(level.flights), 9) << padded(percent(level.winRate()), 8)
+            << padded(percent(ci.low) + " - " + percent(ci.high), 16)
+            << padded(std::to_string(int(level.medianShield)), 8)
+            << padded(std::to_string(int(level.medianFuel)), 7) << padded(seconds.str(), 8)
+            << padded(share(Ending::Bots), 9) << padded(share(Ending::Walls), 9)
+            << padded(share(Ending::Stranded), 12) << padded(share(Ending::Timeout), 11) << "\n";
+    }
+    if (campaign) {
+        std::ostringstream attempts;
+        attempts << std::fixed << std::setprecision(1) << stats.expectedAttempts();
+        out << "expected attempts to finish the game (sum of 1 / pass rate): " << attempts.str()
+            << "\n";
+    }
+    out << "\n";
+}
+
+// The README's table: pass rate and interval per level and profile, and the casual player's
+// causes of loss.
+std::string markdownTable(const PlaytestResult &result)
+{
+    std::ostringstream out;
+    out << "| Level |";
+    for (const ProfileStats &p : result.profiles)
+        out << " " << p.profile->name << " |";
+    const ProfileStats *casual = nullptr;
+    for (const ProfileStats &p : result.profiles) {
+        if (p.profile->name == "casual")
+            casual = &p;
+    }
+    if (casual)
+        out << " casual, flights lost to bots / walls / stranded / timeout |";
+    out << "\n|---|";
+    for (size_t i = 0; i < result.profiles.size(); ++i)
+        out << "---|";
+    if (casual)
+        out << "---|";
+    out << "\n";
+    const size_t levels = result.profiles.empty() ? 0 : result.profiles[0].levels.size();
+    for (size_t l = 0; l < levels; ++l) {
+        out << "| " << result.profiles[0].levels[l].level << " |";
+        for (const ProfileStats &p : result.profiles) {
+            const LevelStats &level = p.levels[l];
+            const Interval ci = level.interval();
+            out << " " << percent(level.winRate()) << " % (" << percent(ci.low) << "–"
+                << percent(ci.high) << ") |";
+        }
+        if (casual) {
+            const LevelStats &level = casual->levels[l];
+            auto share = [&](Ending e) {
+                return percent(double(level.endings[size_t(e)]) / level.flights);
+            };
+            out << " " << share(Ending::Bots) << " / " << share(Ending::Walls) << " / "
+                << share(Ending::Stranded) << " / " << share(Ending::Timeout) << " % |";
+        }
+        out << "\n";
+    }
+    for (const ProfileStats &p : result.profiles) {
+        std::ostringstream attempts;
+        attempts << std::fixed << std::setprecision(1) << p.expectedAttempts();
+        out << (&p == &result.profiles.front() ? "\nExpected attempts to finish the game: " : ", ")
+            << p.profile->name << " " << attempts.str();
+    }
+    out << ".\n";
+    return out.str();
+}
+
+bool writeText(const std::string &path, const std::string &text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        std::cerr << path << ": cannot write it\n";
+        return false;
+    }
+    return true;
+}
+
+int playtestCommand(const std::vector<std::string> &args)
+{
+    PlaytestOptions options;
+    options.flights = 1000;
+    std::string file = kLevelFileName;
+    std::string heatmapDir;
+    std::string chartPath;
+    std::string markdownPath;
+    std::vector<std::string> levelArgs;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        auto value = [&]() -> std::optional<std::string> {
+            if (!hasValue)
+                return std::nullopt;
+            return args[++i];
+        };
+        if (arg == "--file" || arg == "--heatmap" || arg == "--chart" || arg == "--markdown") {
+            const auto v = value();
+            if (!v)
+                return usageError(arg + " needs a value");
+            (arg == "--file"      ? file
+             : arg == "--heatmap" ? heatmapDir
+             : arg == "--chart"   ? chartPath
+                                  : markdownPath) = *v;
+        } else if (arg == "--player") {
+            const auto v = value();
+            const Profile *profile = v ? findProfile(*v) : nullptr;
+            if (!profile)
+                return usageError("--player needs novice, casual, expert or oracle" +
+                                  (v ? ", not " + *v : std::string()));
+            if (std::find(options.profiles.begin(), options.profiles.end(), profile) ==
+                options.profiles.end())
+                options.profiles.push_back(profile);
+        } else if (arg == "--flights") {
+            const auto v = value();
+            const auto n = v ? parseNumber(*v, 1, 10000000) : std::nullopt;
+            if (!n)
+                return usageError("--flights needs a number of flights of at least 1");
+            options.flights = *n;
+        } else if (arg == "--threads") {
+            const auto v = value();
+            const auto n = v ? parseNumber(*v, 1, 256) : std::nullopt;
+            if (!n)
+                return usageError("--threads needs a number from 1 to 256");
+            options.threads = *n;
+        } else if (arg == "--seed") {
+            const auto v = value();
+            uint64_t seed = 0;
+            if (!v || std::from_chars(v->data(), v->data() + v->size(), seed).ec != std::errc() ||
+                std::from_chars(v->data(), v->data() + v->size(), seed).ptr !=
+                    v->data() + v->size())
+                return usageError("--seed needs a whole number");
+            options.seed = seed;
+        } else if (arg == "--campaign") {
+            options.campaign = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return usageError("unknown option " + arg);
+        } else {
+            levelArgs.push_back(arg);
+        }
+    }
+    for (const std::string &text : levelArgs) {
+        const auto level = parseNumber(text, 0, kLastLevel);
+        if (!level)
+            return usageError("no level " + text + ": levels are 0 to " +
+                              std::to_string(kLastLevel));
+        options.levels.push_back(*level);
+    }
+    if (options.levels.empty()) {
+        for (int32_t level = 0; level < kLevelCount; ++level)
+            options.levels.push_back(level);
+    }
+    if (options.profiles.empty()) {
+        for (const Profile &profile : playerProfiles())
+            options.profiles.push_back(&profile);
+    }
+    const LevelSet set = loadLevelSet(file);
+    if (!set.error.empty()) {
+        std::cerr << set.error << "\n";
+        return kExitFailed;
+    }
+    if (set.levels.size() != size_t(kLevelCount)) {
+        std::cerr << file << ": " << set.levels.size() * size_t(kMapCells)
+                  << " bytes; the game reads " << kLevelCount << " levels of " << kMapCells
+                  << " bytes, " << kLevelFileSize << " bytes\n";
+        return kExitFailed;
+    }
+
+    // The chart's lettering needs the font database, which needs a GUI application; no window
+    // is ever shown.
+    std::unique_ptr<QGuiApplication> app;
+    if (!chartPath.empty()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "talvo-levels";
+        static char *argv[] = {name, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+
+    const auto began = std::chrono::steady_clock::now();
+    const PlaytestResult result = runPlaytest(set.levels, options);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+
+    std::cout << "playtest: " << options.flights << " flights per level and player, seed "
+              << options.seed << ", "
+              << (options.campaign ? "campaign grades (sensor/fuel/shield as the game gives them)"
+                                   : "starting grades")
+              << "\n\n";
+    for (const ProfileStats &stats : result.profiles)
+        printProfile(std::cout, stats, options.campaign);
+    double slowest = 0;
+    for (double t : result.tableSeconds)
+        slowest = std::max(slowest, t);
+    std::cout << std::fixed << std::setprecision(2) << "tables: slowest " << slowest
+              << " s per level; whole run " << seconds << " s on " << options.threads
+              << " threads\n";
+
+    bool ok = true;
+    if (!markdownPath.empty())
+        ok = writeText(markdownPath, markdownTable(result)) && ok;
+    for (const std::string &path : {chartPath, markdownPath}) {
+        if (!path.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        }
+    }
+    if (!chartPath.empty() &&
+        !difficultyChart(result, options.campaign).save(QString::fromStdString(chartPath), "PNG")) {
+        std::cerr << chartPath << ": cannot write it\n";
+        ok = false;
+    }
+    if (!heatmapDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(heatmapDir, ec);
+        for (size_t l = 0; l < options.levels.size(); ++l) {
+            std::vector<LossMark> losses;
+            for (const ProfileStats &stats : result.profiles) {
+                const auto &mine = stats.levels[l].losses;
+                losses.insert(losses.end(), mine.begin(), mine.end());
+            }
+            const int32_t level = options.levels[l];
+            const auto path =
+                std::filesystem::path(heatmapDir) / ("level" + std::to_string(level) + ".png");
+            const QImage picture = heatMap(set.levels[size_t(level)], losses, level,
+                                           result.profiles[0].levels[l].record.fuelGrade);
+            if (!picture.save(QString::fromStdString(path.string()), "PNG")) {
+                std::cerr << path.string() << ": cannot write it\n";
+                ok = false;
+            }
+        }
+    }
+    return ok ? 0 : kExitFailed;
+}
+
 int run(const std::vector<std::string> &args)
 {
     if (args.empty())
@@ -344,6 +617,8 @@ int run(const std::vector<std::string> &args)
         return solveCommand(rest);
     if (command == "render")
         return renderCommand(rest);
+    if (command == "playtest")
+        return playtestCommand(rest);
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kUsage;
         return 0;

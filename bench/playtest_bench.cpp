@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The simulated players: one casual flight on level 5 against the model ticks it runs, the
+// tables a player steers by, and the whole campaign table of the README.
+#include "model/level.h"
+#include "model/replay.h"
+#include "tools/levels/levelset.h"
+#include "tools/levels/playtest.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <stdexcept>
+
+namespace talvo::levels {
+namespace {
+
+const std::vector<TileMap> &levels()
+{
+    static const std::vector<TileMap> maps = [] {
+        const LevelSet set = loadLevelSet(TALVO_LEVEL_FILE);
+        if (!set.error.empty() || set.levels.size() != size_t(kLevelCount))
+            throw std::runtime_error("no level file at " TALVO_LEVEL_FILE);
+        return set.levels;
+    }();
+    return maps;
+}
+
+const PlayLevel &levelFive()
+{
+    static const PlayLevel level(levels()[5], campaignRecords()[5]);
+    return level;
+}
+
+// One whole flight of the casual player on level 5 with the campaign's grades, a new flight
+// (new bots, new hand) each iteration. time_per_tick is the flight's cost over the ticks it ran.
+void BM_CasualFlightLevel5(benchmark::State &state)
+{
+    const PlayLevel &level = levelFive();
+    const Profile &casual = *findProfile("casual");
+    int32_t index = 0;
+    int64_t ticks = 0;
+    for (auto _ : state) {
+        const FlightResult r = playFlight(level, casual, 1, index++);
+        ticks += r.ticks;
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["ticks_per_flight"] = double(ticks) / double(state.iterations());
+    state.counters["time_per_tick"] = benchmark::Counter(
+        double(ticks), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CasualFlightLevel5)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same flights' model ticks alone: the presses the casual player made, played back
+// through the model's flyFlight. The reference for the ratio above.
+void BM_ModelTicksOfCasualFlightsLevel5(benchmark::State &state)
+{
+    const PlayLevel &level = levelFive();
+    const Profile &casual = *findProfile("casual");
+    struct Recorded
+    {
+        uint64_t seed;
+        std::vector<KeyPress> presses;
+    };
+    std::vector<Recorded> flights;
+    for (int32_t i = 0; i < 20; ++i) {
+        Recorded r{botSeed(1, 5, i), {}};
+        Game game;
+        startLevelOnMap(game, level.record(), level.map(), r.seed);
+        FlightHooks hooks;
+        hooks.presses = &r.presses;
+        flyPlayer(level, casual, game, motorSeed(1, casual, 5, i), hooks);
+        flights.push_back(std::move(r));
+    }
+    size_t i = 0;
+    int64_t ticks = 0;
+    for (auto _ : state) {
+        const Recorded &r = flights[i++ % flights.size()];
+        Game game;
+        CampaignRecord record = level.record();
+        startLevelOnMap(game, record, level.map(), r.seed);
+        const FlightRun run = flyFlight(game, record, r.presses, kFlightTickLimit);
+        ticks += run.ticks;
+        benchmark::DoNotOptimize(run);
+    }
+    state.counters["ticks_per_flight"] = double(ticks) / double(state.iterations());
+    state.counters["time_per_tick"] = benchmark::Counter(
+        double(ticks), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ModelTicksOfCasualFlightsLevel5)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// A level's tables (the three wall margins) for the grades the campaign flies it with; the two
+// cores share the three searches.
+void BM_TablesPerLevel(benchmark::State &state)
+{
+    const auto level = int32_t(state.range(0));
+    const CampaignRecord record = campaignRecords()[size_t(level)];
+    for (auto _ : state) {
+        const PlayLevel built(levels()[size_t(level)], record);
+        benchmark::DoNotOptimize(built.tight());
+    }
+    state.counters["fuel_grade"] = record.fuelGrade;
+}
+BENCHMARK(BM_TablesPerLevel)
+    ->DenseRange(0, kLastLevel)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One table alone, single-threaded: the starting grades and the last level's.
+void BM_OneTable(benchmark::State &state)
+{
+    const auto level = int32_t(state.range(0));
+    const auto fuelGrade = int32_t(state.range(1));
+    const Flight flight(levels()[size_t(level)], level, fuelGrade);
+    Flight probe = flight;
+    const LandingMap landings(probe);
+    const StateSpace space(PlayLevel::kPlayerSpeedLimit);
+    const PushTable pushes(flight, space);
+    for (auto _ : state) {
+        const GoalTable table(space, landings, pushes);
+        benchmark::DoNotOptimize(table);
+    }
+}
+BENCHMARK(BM_OneTable)->Args({0, 6})->Args({5, 4})->Args({9, 3})->Unit(benchmark::kMillisecond);
+
+// The README's table: four players, ten levels with the campaign's grades, 1,000 flights each,
+// on two threads.
+void BM_CampaignTable(benchmark::State &state)
+{
+    PlaytestOptions options;
+    for (int32_t level = 0; level < kLevelCount; ++level)
+        options.levels.push_back(level);
+    for (const Profile &p : playerProfiles())
+        options.profiles.push_back(&p);
+    options.flights = int32_t(state.range(0));
+    options.campaign = true;
+    options.threads = 2;
+    for (auto _ : state) {
+        const PlaytestResult result = runPlaytest(levels(), options);
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["flights"] = double(options.flights) * kLevelCount * 4;
+}
+BENCHMARK(BM_CampaignTable)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+} // namespace talvo::levels
+
+BENCHMARK_MAIN();

@@ -1,0 +1,372 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The simulated players: what they may see, when they act, how their hands press, and the
+// statistics over many flights.
+#include "fixturemap.h"
+#include "model/bots.h"
+#include "model/collision.h"
+#include "model/level.h"
+#include "model/levelparams.h"
+#include "tools/levels/levelset.h"
+#include "tools/levels/playtest.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace talvo::levels {
+namespace {
+
+using test::FixtureMap;
+
+const Profile &profile(const char *name)
+{
+    const Profile *p = findProfile(name);
+    if (!p)
+        throw std::runtime_error(std::string("no profile ") + name);
+    return *p;
+}
+
+// An open field with the pads far apart: the route is a long drift, with room to dodge.
+TileMap openField()
+{
+    return FixtureMap().open(1, 2, 21, 17).startPad(4, 5).goalPad(18, 15);
+}
+
+// A level started as the game starts it, with the bots made to order.
+Game startedGame(const PlayLevel &level, uint64_t seed = 7)
+{
+    Game game;
+    startLevelOnMap(game, level.record(), level.map(), seed);
+    return game;
+}
+
+struct Watched
+{
+    FlightResult result;
+    std::vector<KeyPress> presses;
+    std::vector<int32_t> intended;
+    int32_t firstBotSeen = -1; // the first tick after which the screen showed a bot
+};
+
+Watched fly(const PlayLevel &level, const Profile &who, Game game, uint64_t motorSeed = 3,
+            std::function<Observation(const Game &, bool)> look = {})
+{
+    Watched w;
+    FlightHooks hooks;
+    hooks.presses = &w.presses;
+    hooks.intended = &w.intended;
+    int32_t tick = 0;
+    hooks.observe = [&](const Game &g, bool all) {
+        ++tick;
+        const Observation o = look ? look(g, all) : observe(g, all);
+        if (o.botCount > 0 && w.firstBotSeen < 0)
+            w.firstBotSeen = tick;
+        return o;
+    };
+    w.result = flyPlayer(level, who, game, motorSeed, hooks);
+    return w;
+}
+
+TEST(Playtest, ProfilesAreTheNamedHumanLimits)
+{
+    struct Row
+    {
+        const char *name;
+        int32_t reaction;
+        double sd;
+        int32_t gap; // ticks: 1000 ms / (presses a second * 30 ms), rounded up
+        bool seesAll;
+    };
+    const Row rows[] = {{"novice", 10, 3, 9, false},
+                        {"casual", 8, 2, 6, false},
+                        {"expert", 6, 1, 5, false},
+                        {"oracle", 0, 0, 0, true}};
+    ASSERT_EQ(playerProfiles().size(), std::size(rows));
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const Profile &p = profile(row.name);
+        EXPECT_EQ(p.reaction, row.reaction);
+        EXPECT_EQ(p.timingSd, row.sd);
+        EXPECT_EQ(p.pressGap(), row.gap);
+        EXPECT_EQ(p.seesAll, row.seesAll);
+    }
+    EXPECT_EQ(findProfile("pro"), nullptr);
+}
+
+TEST(Playtest, WilsonIntervalMatchesKnownValues)
+{
+    struct Row
+    {
+        int64_t wins, n;
+        double low, high;
+    };
+    // Worked by hand from the score interval with z = 1.96.
+    const Row rows[] = {{8, 10, 0.4902, 0.9433},
+                        {0, 10, 0.0, 0.2775},
+                        {10, 10, 0.7225, 1.0},
+                        {500, 1000, 0.4691, 0.5309},
+                        {1, 1, 0.2065, 1.0}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::to_string(row.wins) + "/" + std::to_string(row.n));
+        const Interval ci = wilsonInterval(row.wins, row.n);
+        EXPECT_NEAR(ci.low, row.low, 5e-5);
+        EXPECT_NEAR(ci.high, row.high, 5e-5);
+    }
+}
+
+TEST(Playtest, CampaignGradesAreWhatTheBriefingPreselects)
+{
+    // Shield first, then fuel, then the sensor: the last enabled option is the checked one.
+    const int32_t expected[kLevelCount][3] = {{0, 6, 6}, {0, 6, 5}, {0, 6, 4}, {0, 6, 3},
+                                              {0, 5, 3}, {0, 4, 3}, {0, 3, 3}, {1, 3, 3},
+                                              {2, 3, 3}, {3, 3, 3}};
+    const auto records = campaignRecords();
+    for (int32_t level = 0; level < kLevelCount; ++level) {
+        SCOPED_TRACE(level);
+        const CampaignRecord &r = records[size_t(level)];
+        EXPECT_EQ(r.level, level);
+        EXPECT_EQ(r.sensorGrade, expected[level][0]);
+        EXPECT_EQ(r.fuelGrade, expected[level][1]);
+        EXPECT_EQ(r.shieldGrade, expected[level][2]);
+        EXPECT_FALSE(r.hitMarker);
+    }
+    const CampaignRecord start = startingRecord(4);
+    EXPECT_EQ(start.level, 4);
+    EXPECT_EQ(start.sensorGrade, 0);
+    EXPECT_EQ(start.fuelGrade, 6);
+    EXPECT_EQ(start.shieldGrade, 6);
+}
+
+TEST(Playtest, MotorKeepsItsTimingErrorAndKeyRate)
+{
+    // The error: presses far apart land around their tick with the profile's spread.
+    Motor casual(profile("casual"), 11);
+    const int32_t n = 20000;
+    double sum = 0;
+    double squares = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t intended = 100 + 100 * i;
+        const double error = casual.land(intended, intended - 50) - intended;
+        sum += error;
+        squares += error * error;
+    }
+    const double mean = sum / n;
+    const double sd = std::sqrt(squares / n - mean * mean);
+    EXPECT_NEAR(mean, 0.0, 0.05);
+    // Rounding adds a twelfth to the variance: sqrt(4 + 1/12) = 2.02.
+    EXPECT_NEAR(sd, 2.02, 0.05);
+
+    // The key rate and the order: presses all meant for one tick come a gap apart.
+    Motor novice(profile("novice"), 5);
+    int32_t last = novice.land(50, 40);
+    for (int32_t i = 0; i < 200; ++i) {
+        const int32_t landed = novice.land(50, 40);
+        EXPECT_GE(landed - last, 9);
+        last = landed;
+    }
+    // Never before the moment of the decision.
+    Motor expert(profile("expert"), 9);
+    for (int32_t i = 0; i < 200; ++i)
+        EXPECT_GE(expert.land(1000 * i, 1000 * i), 1000 * i);
+    // No error and no limit: exactly when meant.
+    Motor oracle(profile("oracle"), 1);
+    EXPECT_EQ(oracle.land(30, 30), 30);
+    EXPECT_EQ(oracle.land(30, 30), 30);
+}
+
+TEST(Playtest, FlightPressesKeepTheKeyRateAndLandNearTheirAim)
+{
+    const PlayLevel level(openField(), startingRecord(0));
+    for (const char *name : {"novice", "casual", "expert"}) {
+        SCOPED_TRACE(name);
+        const Profile &who = profile(name);
+        Game game = startedGame(level);
+        const Watched w = fly(level, who, game);
+        ASSERT_GE(w.presses.size(), 3u);
+        for (size_t i = 1; i < w.presses.size(); ++i)
+            EXPECT_GE(w.presses[i].tick - w.presses[i - 1].tick, who.pressGap());
+        for (size_t i = 0; i < w.presses.size(); ++i) {
+            const int32_t off = w.presses[i].tick - w.intended[i];
+            // Late by up to the key gap; early or late by the error (well within 5 sd).
+            EXPECT_LE(std::abs(off), int32_t(5 * who.timingSd) + who.pressGap());
+        }
+    }
+}
+
+TEST(Playtest, ABotIsActedOnOnlyAReactionTimeAfterTheScreenShowsIt)
+{
+    const PlayLevel level(openField(), startingRecord(0));
+    const Profile &casual = profile("casual");
+
+    // Without bots, and with one bot that heads across the route from far away.
+    Game alone = startedGame(level);
+    alone.iLASTBOT = -1;
+    Game met = startedGame(level);
+    met.iLASTBOT = 0;
+    met.aBOTS[0] = {met.iX + 260, met.iY + 130, -1, -1};
+
+    const Watched a = fly(level, casual, alone);
+    const Watched b = fly(level, casual, met);
+    ASSERT_GT(b.firstBotSeen, 0);
+    EXPECT_EQ(a.firstBotSeen, -1);
+
+    // Every press before the bot could be acted on is the same; afterwards the flights part.
+    const int32_t actable = b.firstBotSeen + casual.reaction;
+    size_t same = 0;
+    while (same < a.presses.size() && same < b.presses.size() && a.presses[same] == b.presses[same])
+        ++same;
+    ASSERT_LT(same, std::max(a.presses.size(), b.presses.size())) << "the bot changed nothing";
+    const int32_t parted = std::min(same < a.presses.size() ? a.presses[same].tick : 1 << 30,
+                                    same < b.presses.size() ? b.presses[same].tick : 1 << 30);
+    EXPECT_GE(parted, actable);
+}
+
+TEST(Playtest, HiddenBotsNeverSteerThePlayer)
+{
+    const LevelSet set = loadLevelSet(TALVO_LEVEL_FILE);
+    ASSERT_TRUE(set.error.empty()) << set.error;
+    const PlayLevel level(set.levels[3], startingRecord(3));
+
+    // The same screen, drawn from a game whose hidden bots have been moved across the field.
+    int32_t moved = 0;
+    auto elsewhere = [&](const Game &g, bool all) {
+        Game copy = g;
+        for (int32_t k = 0; k <= lastLiveBot(copy); ++k) {
+            if (copy.sensing[size_t(k)] == scHIDDEN) {
+                copy.aBOTS[size_t(k)].X = kFieldWidth - copy.aBOTS[size_t(k)].X;
+                copy.aBOTS[size_t(k)].Y = kFieldHeight + 20 - copy.aBOTS[size_t(k)].Y;
+                ++moved;
+            }
+        }
+        return observe(copy, all);
+    };
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        const Watched plain = fly(level, profile("casual"), startedGame(level, seed), seed);
+        const Watched shifted =
+            fly(level, profile("casual"), startedGame(level, seed), seed, elsewhere);
+        EXPECT_EQ(plain.presses, shifted.presses);
+        EXPECT_EQ(plain.result.ending, shifted.result.ending);
+        EXPECT_EQ(plain.result.ticks, shifted.result.ticks);
+    }
+    EXPECT_GT(moved, 1000);
+
+    // The oracle reads every bot, so the same move does change its flight: the test can fail.
+    const Watched plain = fly(level, profile("oracle"), startedGame(level, 1), 1);
+    const Watched shifted = fly(level, profile("oracle"), startedGame(level, 1), 1, elsewhere);
+    EXPECT_NE(plain.presses, shifted.presses);
+}
+
+TEST(Playtest, ObservationHoldsExactlyTheDrawnBots)
+{
+    Game game;
+    prLEVELPARAMS(game, 0, 0, 6, 6);
+    game.iX = 300;
+    game.iY = 300;
+    game.iLASTBOT = 2;
+    game.aBOTS[0] = {310, 300, 1, 1};
+    game.aBOTS[1] = {380, 300, 1, 1};
+    game.aBOTS[2] = {500, 300, 1, 1};
+    game.aBOTS[3] = {301, 301, 1, 1}; // not live
+    game.sensing = {scNEAR, scBLIP, scHIDDEN, scNEAR};
+    const Observation o = observe(game, false);
+    ASSERT_EQ(o.botCount, 2);
+    EXPECT_EQ(o.bots[0], (SeenBot{310, 300}));
+    EXPECT_EQ(o.bots[1], (SeenBot{380, 300}));
+    EXPECT_EQ(observe(game, true).botCount, 3);
+    // The first frame of a level draws every live bot.
+    EXPECT_EQ(observeStart(game).botCount, 3);
+}
+
+TEST(Playtest, StrandedVesselGivesUpAfterThirtySeconds)
+{
+    const PlayLevel level(openField(), startingRecord(0));
+    Game game = startedGame(level);
+    game.iLASTBOT = -1;
+    game.iFUEL = 0;
+    const FlightResult r = flyPlayer(level, profile("casual"), game, 1);
+    EXPECT_EQ(r.ending, Ending::Stranded);
+    EXPECT_EQ(r.ticks, 1000);
+
+    // Drifting without fuel is not stranded: the wall ends it first (no bots, so no drain,
+    // and the vessel then rests against it).
+    Game drifting = startedGame(level);
+    drifting.iLASTBOT = -1;
+    drifting.iFUEL = 0;
+    drifting.iDX = -1;
+    const FlightResult d = flyPlayer(level, profile("casual"), drifting, 1);
+    EXPECT_EQ(d.ending, Ending::Stranded);
+    EXPECT_GT(d.ticks, 1000);
+}
+
+TEST(Playtest, ResultsDoNotDependOnTheNumberOfThreads)
+{
+    const std::vector<TileMap> maps(size_t(kLevelCount), openField());
+    PlaytestOptions options;
+    options.levels = {2};
+    options.profiles = {&profile("casual"), &profile("novice")};
+    options.flights = 8;
+    options.seed = 99;
+    options.threads = 1;
+    const PlaytestResult one = runPlaytest(maps, options);
+    options.threads = 2;
+    const PlaytestResult two = runPlaytest(maps, options);
+    ASSERT_EQ(one.profiles.size(), two.profiles.size());
+    for (size_t p = 0; p < one.profiles.size(); ++p) {
+        for (size_t l = 0; l < one.profiles[p].levels.size(); ++l) {
+            const LevelStats &a = one.profiles[p].levels[l];
+            const LevelStats &b = two.profiles[p].levels[l];
+            EXPECT_EQ(a.endings, b.endings);
+            EXPECT_EQ(a.medianShield, b.medianShield);
+            EXPECT_EQ(a.medianFuel, b.medianFuel);
+            EXPECT_EQ(a.medianSeconds, b.medianSeconds);
+            ASSERT_EQ(a.losses.size(), b.losses.size());
+            for (size_t i = 0; i < a.losses.size(); ++i)
+                EXPECT_EQ(a.losses[i].x, b.losses[i].x);
+        }
+    }
+    // Each flight is its own: one played alone is the same as in the run.
+    const PlayLevel level(openField(), startingRecord(2));
+    const FlightResult alone = playFlight(level, profile("casual"), 99, 4);
+    const FlightResult again = playFlight(level, profile("casual"), 99, 4);
+    EXPECT_EQ(alone.ticks, again.ticks);
+    EXPECT_NE(botSeed(99, 2, 4), botSeed(99, 2, 5));
+    EXPECT_NE(motorSeed(99, profile("casual"), 2, 4), motorSeed(99, profile("novice"), 2, 4));
+}
+
+// Better hands win at least as often: on the first level and on a fixture with narrow bends,
+// counted together (one flight either way on one map is within the noise of 48 flights).
+TEST(Playtest, BetterPlayersWinAtLeastAsOften)
+{
+    const LevelSet set = loadLevelSet(TALVO_LEVEL_FILE);
+    ASSERT_TRUE(set.error.empty()) << set.error;
+    const TileMap bend = FixtureMap()
+                             .open(1, 2, 21, 6)
+                             .open(1, 7, 2, 16)
+                             .open(1, 15, 21, 17)
+                             .startPad(19, 4)
+                             .goalPad(19, 16);
+    std::array<int32_t, 4> wins{};
+    for (const TileMap &map : {set.levels[0], bend}) {
+        std::vector<TileMap> maps(size_t(kLevelCount), map);
+        PlaytestOptions options;
+        options.levels = {0};
+        for (const Profile &p : playerProfiles())
+            options.profiles.push_back(&p);
+        options.flights = 48;
+        options.seed = 5;
+        const PlaytestResult result = runPlaytest(maps, options);
+        ASSERT_EQ(result.profiles.size(), 4u);
+        for (size_t p = 0; p < 4; ++p)
+            wins[p] += result.profiles[p].levels[0].wins();
+        // The oracle proves each map can be won with its bots.
+        EXPECT_EQ(result.profiles[3].levels[0].wins(), 48);
+    }
+    const auto [novice, casual, expert, oracle] = wins;
+    EXPECT_GE(oracle, expert);
+    EXPECT_GE(expert, casual);
+    EXPECT_GE(casual, novice);
+    EXPECT_GT(oracle, novice); // the limits do tell
+}
+
+} // namespace
+} // namespace talvo::levels

@@ -1,0 +1,237 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The vessel's states in a level without bots, flown through the model's own tick and thrust
+// rule: what the route search and the simulated player's table both stand on.
+
+#include "model/flight.h"
+#include "model/level.h"
+#include "model/levelparams.h"
+#include "model/thrust.h"
+#include "search.h"
+
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+namespace talvo::levels {
+
+inline constexpr std::array<int32_t, 4> kArrowKeys = {kVkLeft, kVkUp, kVkRight, kVkDown};
+
+inline bool insidePlayfield(int32_t x, int32_t y)
+{
+    return x >= 0 && x < kFieldWidth && y >= 0 && y < kFieldHeight;
+}
+
+// One flight of a level without bots. Every tick and push goes through the model's own
+// flightTick and prTHRUST, so the search can only find what the game would let a player do.
+class Flight
+{
+public:
+    enum class Landing : uint8_t { Free, Contact, Goal, Outside };
+
+    Flight(const TileMap &map, int32_t level, int32_t fuelGrade)
+        : m_record{level, kSensorGradeStart, fuelGrade, kSupplyGradeStart, false}
+    {
+        startLevelOnMap(m_game, m_record, map, 0);
+        m_game.iLASTBOT = -1;
+        m_startX = m_game.iX;
+        m_startY = m_game.iY;
+        m_startFuel = m_game.iFUEL;
+    }
+
+    RouteStep start() const { return {m_startX, m_startY, 0, 0}; }
+    int32_t startFuel() const { return m_startFuel; }
+    int32_t speedLimit() const { return turboOn(m_game.iFUELGRADE) ? 2 : 1; }
+
+    // Moves `step` by its speed as one tick does.
+    Landing tick(RouteStep &step)
+    {
+        m_game.iX = step.x;
+        m_game.iY = step.y;
+        m_game.iDX = step.dx;
+        m_game.iDY = step.dy;
+        const TickResult result = flightTick(m_game, m_record);
+        step.x = m_game.iX;
+        step.y = m_game.iY;
+        if (result.outcome == Outcome::Won || result.outcome == Outcome::Completed)
+            return Landing::Goal;
+        if (!insidePlayfield(step.x, step.y))
+            return Landing::Outside;
+        return result.status == fsCONTACT ? Landing::Contact : Landing::Free;
+    }
+
+    // One key press with `fuel` left; true when it changed the speed.
+    bool push(int32_t key, RouteStep &step, int32_t fuel) const
+    {
+        int32_t dx = step.dx;
+        int32_t dy = step.dy;
+        prTHRUST(key, dx, dy, fuel, m_game.iFUELCOST, m_game.iFUELGRADE);
+        if (dx == step.dx && dy == step.dy)
+            return false;
+        step.dx = dx;
+        step.dy = dy;
+        return true;
+    }
+
+private:
+    Game m_game;
+    CampaignRecord m_record;
+    int32_t m_startX = 0;
+    int32_t m_startY = 0;
+    int32_t m_startFuel = 0;
+};
+
+// Positions inside the playfield and speeds within the limit, numbered densely.
+class StateSpace
+{
+public:
+    explicit StateSpace(int32_t speedLimit) : m_limit(speedLimit), m_span(2 * speedLimit + 1) {}
+
+    size_t size() const { return size_t(kFieldWidth) * kFieldHeight * size_t(m_span * m_span); }
+
+    bool contains(const RouteStep &s) const
+    {
+        return insidePlayfield(s.x, s.y) && s.dx >= -m_limit && s.dx <= m_limit &&
+               s.dy >= -m_limit && s.dy <= m_limit;
+    }
+
+    uint32_t index(const RouteStep &s) const
+    {
+        const auto position = uint32_t(s.y * kFieldWidth + s.x);
+        return (position * uint32_t(m_span) + uint32_t(s.dy + m_limit)) * uint32_t(m_span) +
+               uint32_t(s.dx + m_limit);
+    }
+
+    RouteStep decode(uint32_t index) const
+    {
+        RouteStep s;
+        s.dx = int32_t(index % uint32_t(m_span)) - m_limit;
+        index /= uint32_t(m_span);
+        s.dy = int32_t(index % uint32_t(m_span)) - m_limit;
+        index /= uint32_t(m_span);
+        s.x = int32_t(index % uint32_t(kFieldWidth));
+        s.y = int32_t(index / uint32_t(kFieldWidth));
+        return s;
+    }
+
+    int32_t limit() const { return m_limit; }
+    int32_t speeds() const { return m_span * m_span; }
+
+private:
+    int32_t m_limit;
+    int32_t m_span;
+};
+
+// What a tick that ends at each position of the playfield does. Without bots it depends on the
+// position alone, so each one is asked of the model once.
+class LandingMap
+{
+public:
+    explicit LandingMap(Flight &flight) : m_landing(size_t(kFieldWidth) * kFieldHeight)
+    {
+        for (int32_t y = 0; y < kFieldHeight; ++y) {
+            for (int32_t x = 0; x < kFieldWidth; ++x) {
+                RouteStep step{x - 1, y, 1, 0};
+                m_landing[size_t(y * kFieldWidth + x)] = flight.tick(step);
+            }
+        }
+    }
+
+    Flight::Landing at(int32_t x, int32_t y) const
+    {
+        if (!insidePlayfield(x, y))
+            return Flight::Landing::Outside;
+        return m_landing[size_t(y * kFieldWidth + x)];
+    }
+
+    // Turns every free position within `margin` pixels (on either axis) of an obstacle or the
+    // edge into contact, so that what stays free keeps that room around it.
+    void inflate(int32_t margin)
+    {
+        if (margin <= 0)
+            return;
+        auto blocked = [&](int32_t x, int32_t y) {
+            const Flight::Landing l = at(x, y);
+            return l == Flight::Landing::Contact || l == Flight::Landing::Outside;
+        };
+        // Rows first, then columns: a window of 2 * margin + 1 on each axis.
+        std::vector<uint8_t> rows(m_landing.size(), 0);
+        for (int32_t y = 0; y < kFieldHeight; ++y) {
+            int32_t count = 0;
+            for (int32_t x = -margin; x <= margin; ++x)
+                count += blocked(x, y);
+            for (int32_t x = 0; x < kFieldWidth; ++x) {
+                rows[size_t(y * kFieldWidth + x)] = count > 0;
+                count += blocked(x + margin + 1, y) - blocked(x - margin, y);
+            }
+        }
+        for (int32_t x = 0; x < kFieldWidth; ++x) {
+            auto rowBlocked = [&](int32_t y) {
+                return y < 0 || y >= kFieldHeight || rows[size_t(y * kFieldWidth + x)] != 0;
+            };
+            int32_t count = 0;
+            for (int32_t y = -margin; y <= margin; ++y)
+                count += rowBlocked(y);
+            for (int32_t y = 0; y < kFieldHeight; ++y) {
+                Flight::Landing &landing = m_landing[size_t(y * kFieldWidth + x)];
+                if (count > 0 && landing == Flight::Landing::Free)
+                    landing = Flight::Landing::Contact;
+                count += rowBlocked(y + margin + 1) - rowBlocked(y - margin);
+            }
+        }
+    }
+
+private:
+    std::vector<Flight::Landing> m_landing;
+};
+
+// The speed one arrow key leaves, for every speed: with fuel to spare, and as the last unit of
+// fuel (when the thrust rule's drift may set in). -1 where the key changes nothing.
+class PushTable
+{
+public:
+    PushTable(const Flight &flight, const StateSpace &space)
+        : m_span(2 * space.limit() + 1), m_next(2 * size_t(m_span * m_span) * kArrowKeys.size())
+    {
+        for (int32_t last = 0; last < 2; ++last) {
+            for (int32_t dy = -space.limit(); dy <= space.limit(); ++dy) {
+                for (int32_t dx = -space.limit(); dx <= space.limit(); ++dx) {
+                    for (size_t k = 0; k < kArrowKeys.size(); ++k) {
+                        RouteStep step{0, 0, dx, dy};
+                        const bool changed = flight.push(kArrowKeys[k], step, last ? 1 : 2);
+                        // A speed beyond the space (the turbo's, for a player who keeps to
+                        // less) counts as no push.
+                        const bool inside = std::abs(step.dx) <= space.limit() &&
+                                            std::abs(step.dy) <= space.limit();
+                        m_next[slot(last != 0, speedIndex(dx, dy, space.limit()), k)] =
+                            changed && inside ? int8_t(speedIndex(step.dx, step.dy, space.limit()))
+                                              : -1;
+                    }
+                }
+            }
+        }
+    }
+
+    static int32_t speedIndex(int32_t dx, int32_t dy, int32_t limit)
+    {
+        return (dy + limit) * (2 * limit + 1) + dx + limit;
+    }
+
+    int32_t next(bool lastUnit, int32_t speed, size_t key) const
+    {
+        return m_next[slot(lastUnit, speed, key)];
+    }
+
+private:
+    size_t slot(bool lastUnit, int32_t speed, size_t key) const
+    {
+        return (size_t(lastUnit) * size_t(m_span * m_span) + size_t(speed)) * kArrowKeys.size() +
+               key;
+    }
+
+    int32_t m_span;
+    std::vector<int8_t> m_next;
+};
+
+} // namespace talvo::levels

@@ -1,0 +1,910 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "playtest.h"
+
+#include "model/bots.h"
+#include "model/collision.h"
+#include "model/flight.h"
+#include "model/level.h"
+#include "model/levelparams.h"
+#include "model/thrust.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <sstream>
+#include <thread>
+
+namespace talvo::levels {
+
+// ---- Profiles and records ----
+
+int32_t Profile::pressGap() const
+{
+    if (pressesPerSecond <= 0)
+        return 0;
+    return int32_t(std::ceil(1000.0 / (pressesPerSecond * kTickMs) - 1e-9));
+}
+
+int32_t Profile::lead() const
+{
+    return int32_t(std::ceil(2 * timingSd));
+}
+
+std::string Profile::describe() const
+{
+    std::ostringstream text;
+    text << name << ": reaction " << reaction << " ticks (" << reaction * kTickMs
+         << " ms), timing error sd " << timingSd << " ticks, ";
+    if (pressesPerSecond > 0)
+        text << "at most " << pressesPerSecond << " presses/s";
+    else
+        text << "no key-rate limit";
+    text << (seesAll ? ", sees every bot" : ", sees what the sensor shows");
+    return text.str();
+}
+
+const std::vector<Profile> &playerProfiles()
+{
+    static const std::vector<Profile> profiles = {
+        {"novice", 10, 3.0, 4.0, false},
+        {"casual", 8, 2.0, 6.0, false},
+        {"expert", 6, 1.0, 8.0, false},
+        {"oracle", 0, 0.0, 0.0, true},
+    };
+    return profiles;
+}
+
+const Profile *findProfile(std::string_view name)
+{
+    for (const Profile &profile : playerProfiles()) {
+        if (profile.name == name)
+            return &profile;
+    }
+    return nullptr;
+}
+
+CampaignRecord startingRecord(int32_t level)
+{
+    CampaignRecord record;
+    record.level = level;
+    record.hitMarker = false;
+    return record;
+}
+
+std::array<CampaignRecord, kLevelCount> campaignRecords()
+{
+    std::array<CampaignRecord, kLevelCount> records;
+    CampaignRecord record; // as the program starts
+    campaignContinue(record, upgradeOptions(record).checked);
+    for (int32_t level = 0; level < kLevelCount; ++level) {
+        records[size_t(level)] = record;
+        if (level == kLastLevel)
+            break;
+        // A win, as the flight screen concludes it, then Continue with the preselected upgrade.
+        Game game;
+        prLEVELPARAMS(game, record);
+        levelEndBeforeSwap(record, Outcome::Won);
+        levelEndAfterSwap(game, record, Outcome::Won);
+        campaignContinue(record, upgradeOptions(record).checked);
+    }
+    return records;
+}
+
+// ---- The goal table ----
+
+GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTable &pushTable)
+    : m_space(space), m_landings(std::move(landings)), m_pushes(pushTable),
+      m_cost(space.size(), kUnreachable)
+{
+    const int32_t limit = space.limit();
+    const int32_t speeds = space.speeds();
+    // The speeds a push comes from, for every speed it leads to (with fuel to spare).
+    std::vector<std::vector<int32_t>> from(static_cast<size_t>(speeds));
+    for (int32_t u = 0; u < speeds; ++u) {
+        for (size_t k = 0; k < kArrowKeys.size(); ++k) {
+            const int32_t v = m_pushes.next(false, u, k);
+            if (v >= 0)
+                from[size_t(v)].push_back(u);
+        }
+    }
+
+    // Dijkstra backwards on (pushes, ticks), one bucket per push count, as the route search
+    // does forwards: a bucket's states come from pushes out of the bucket before and from ticks
+    // within it, both in tick order.
+    struct Entry
+    {
+        uint32_t state;
+        uint32_t ticks;
+    };
+    std::vector<Entry> seeds;
+    for (int32_t y = 0; y < kFieldHeight; ++y) {
+        for (int32_t x = 0; x < kFieldWidth; ++x) {
+            if (m_landings.at(x, y) != Flight::Landing::Goal)
+                continue;
+            for (int32_t dy = -limit; dy <= limit; ++dy) {
+                for (int32_t dx = -limit; dx <= limit; ++dx) {
+                    const RouteStep before{x - dx, y - dy, dx, dy};
+                    if ((dx != 0 || dy != 0) && space.contains(before))
+                        seeds.push_back({space.index(before), 1});
+                }
+            }
+        }
+    }
+    std::vector<Entry> nextSeeds;
+    std::vector<Entry> queue;
+    for (uint32_t pushes = 0; !seeds.empty(); ++pushes) {
+        queue.clear();
+        nextSeeds.clear();
+        size_t si = 0;
+        size_t qi = 0;
+        while (si < seeds.size() || qi < queue.size()) {
+            const bool fromQueue =
+                qi < queue.size() && (si == seeds.size() || queue[qi].ticks < seeds[si].ticks);
+            const Entry e = fromQueue ? queue[qi++] : seeds[si++];
+            if (m_cost[e.state] != kUnreachable)
+                continue;
+            m_cost[e.state] = pushes * kPush + std::min(e.ticks, kPush - 1);
+
+            const RouteStep s = space.decode(e.state);
+            // A tick that lands here from one speed behind, if landing here is allowed.
+            if ((s.dx != 0 || s.dy != 0) && m_landings.at(s.x, s.y) == Flight::Landing::Free) {
+                const RouteStep behind{s.x - s.dx, s.y - s.dy, s.dx, s.dy};
+                if (space.contains(behind)) {
+                    const uint32_t at = space.index(behind);
+                    if (m_cost[at] == kUnreachable)
+                        queue.push_back({at, e.ticks + 1});
+                }
+            }
+            const uint32_t speed = e.state % uint32_t(speeds);
+            const uint32_t position = e.state - speed;
+            for (const int32_t u : from[speed]) {
+                if (m_cost[position + uint32_t(u)] == kUnreachable)
+                    nextSeeds.push_back({position + uint32_t(u), e.ticks});
+            }
+        }
+        std::swap(seeds, nextSeeds);
+    }
+}
+
+uint32_t GoalTable::afterHolding(RouteStep s, int32_t ticks) const
+{
+    for (int32_t h = 0; h < ticks && (s.dx != 0 || s.dy != 0); ++h) {
+        switch (m_landings.at(s.x + s.dx, s.y + s.dy)) {
+        case Flight::Landing::Goal:
+            return uint32_t(h) + 1;
+        case Flight::Landing::Free:
+            s.x += s.dx;
+            s.y += s.dy;
+            break;
+        default:
+            return kUnreachable;
+        }
+    }
+    const uint32_t c = at(s);
+    return c == kUnreachable ? c : c + uint32_t(ticks);
+}
+
+GoalTable::Plan GoalTable::plan(const RouteStep &s, int32_t fuel, int32_t holdTicks,
+                                bool lookAhead) const
+{
+    Plan best;
+    if (!m_space.contains(s))
+        return best;
+    if (fuel > 0) {
+        const int32_t limit = m_space.limit();
+        const int32_t speed = PushTable::speedIndex(s.dx, s.dy, limit);
+        const int32_t span = 2 * limit + 1;
+        for (size_t k = 0; k < kArrowKeys.size(); ++k) {
+            const int32_t v = m_pushes.next(fuel == 1, speed, k);
+            if (v < 0)
+                continue;
+            const RouteStep pushed{s.x, s.y, v % span - limit, v / span - limit};
+            const uint32_t c = afterHolding(pushed, holdTicks);
+            if (c != kUnreachable && c + kPush < best.cost) {
+                best.cost = c + kPush;
+                best.key = kArrowKeys[k];
+            }
+        }
+    }
+    if (s.dx == 0 && s.dy == 0)
+        return best;
+    const RouteStep next{s.x + s.dx, s.y + s.dy, s.dx, s.dy};
+    switch (m_landings.at(next.x, next.y)) {
+    case Flight::Landing::Goal:
+        return {-1, 1};
+    case Flight::Landing::Free:
+        // Drifting on is only as good as what one hand can still do a tick later: the table's
+        // way on may need two keys at once.
+        if (const uint32_t c = at(next); c != kUnreachable && c + 1 <= best.cost) {
+            if (!lookAhead || plan(next, fuel, holdTicks, false).cost != kUnreachable)
+                return {-1, c + 1};
+        }
+        break;
+    default:
+        break;
+    }
+    return best;
+}
+
+PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record)
+    : m_map(map), m_record(record), m_flight(map, record.level, record.fuelGrade),
+      m_space(kPlayerSpeedLimit), m_pushes(m_flight, m_space),
+      m_haven(size_t(kFieldWidth) * kFieldHeight, 0)
+{
+    const auto began = std::chrono::steady_clock::now();
+    const LandingMap landings(m_flight);
+    // The searches are independent: they share the cores.
+    std::atomic<size_t> next{0};
+    auto build = [&] {
+        for (size_t i = next++; i < m_tables.size(); i = next++) {
+            LandingMap inflated = landings;
+            inflated.inflate(kWallMargins[i]);
+            m_tables[i] = std::make_unique<GoalTable>(m_space, std::move(inflated), m_pushes);
+        }
+    };
+    std::thread helper(build);
+    build();
+    helper.join();
+    for (int32_t y = 0; y < kFieldHeight; ++y) {
+        for (int32_t x = 0; x < kFieldWidth; ++x)
+            m_haven[size_t(y * kFieldWidth + x)] = classifyPosition(map, x, y) == fsHAVEN;
+    }
+    m_buildSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+}
+
+bool PlayLevel::haven(int32_t x, int32_t y) const
+{
+    return insidePlayfield(x, y) && m_haven[size_t(y * kFieldWidth + x)] != 0;
+}
+
+// ---- What the player sees ----
+
+Observation observe(const Game &game, bool seesAll)
+{
+    Observation o;
+    o.x = game.iX;
+    o.y = game.iY;
+    o.dx = game.iDX;
+    o.dy = game.iDY;
+    o.fuel = game.iFUEL;
+    o.shield = game.iSHIELD;
+    const int32_t last = lastLiveBot(game);
+    for (int32_t k = 0; k <= last; ++k) {
+        if (seesAll || game.sensing[size_t(k)] != scHIDDEN) {
+            const TBot &bot = game.aBOTS[size_t(k)];
+            o.bots[size_t(o.botCount++)] = {bot.X, bot.Y};
+        }
+    }
+    return o;
+}
+
+Observation observeStart(const Game &game)
+{
+    return observe(game, true);
+}
+
+const char *endingName(Ending ending)
+{
+    switch (ending) {
+    case Ending::Won:
+        return "won";
+    case Ending::Bots:
+        return "bots";
+    case Ending::Walls:
+        return "walls";
+    case Ending::Stranded:
+        return "stranded";
+    case Ending::Timeout:
+        return "timeout";
+    }
+    return "?";
+}
+
+// ---- The hand ----
+
+Motor::Motor(const Profile &profile, uint64_t seed)
+    : m_sd(profile.timingSd), m_gap(profile.pressGap()), m_random(seed)
+{}
+
+double Motor::gaussian()
+{
+    // Box-Muller on two uniforms in (0, 1].
+    const double u1 = (double(m_random.next()) + 1.0) / 4294967296.0;
+    const double u2 = double(m_random.next()) / 4294967296.0;
+    return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
+}
+
+int32_t Motor::land(int32_t intendedTick, int32_t now)
+{
+    int32_t tick = intendedTick;
+    if (m_sd > 0)
+        tick += int32_t(std::lround(gaussian() * m_sd));
+    tick = std::max({tick, now, m_last + std::max(m_gap, 0)});
+    m_last = tick;
+    return tick;
+}
+
+// ---- The player ----
+
+namespace {
+
+// A bot expected closer than this makes the player dodge (contact is below 23 pixels), and a
+// way out keeps it at least kDangerRadius away where it can.
+constexpr int32_t kThreatRadius = 27;
+constexpr int32_t kDangerRadius = 34;
+constexpr int32_t kHorizon = 44;
+constexpr int32_t kHorizonStep = 2;
+// Fuel kept back for the route when dodging: a few pushes and half the route again, since
+// every dodge costs a way back too.
+constexpr int32_t kFuelReserve = 4;
+
+struct BotTrack
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t dx = 0;
+    int32_t dy = 0;
+};
+
+// A bot's place `ticks` ticks on, as the player expects it: straight on and back from the
+// playfield's edges.
+int32_t fold(int32_t v, int32_t low, int32_t high)
+{
+    const int32_t span = high - low;
+    int32_t p = (v - low) % (2 * span);
+    if (p < 0)
+        p += 2 * span;
+    return low + (p <= span ? p : 2 * span - p);
+}
+
+class Player
+{
+public:
+    Player(const PlayLevel &level, const Profile &profile, uint64_t seed)
+        : m_level(level), m_profile(profile), m_motor(profile, seed),
+          m_history(size_t(profile.reaction + 2)),
+          // A bot closes in by at most its diagonal step plus the vessel's.
+          m_reach(kDangerRadius +
+                  (profile.reaction + profile.lead() + kHorizon) * (3 + 3 * level.speedLimit()) / 2)
+    {}
+
+    void see(int32_t tick, const Observation &o) { m_history[slot(tick)] = o; }
+
+    // The key that lands before tick `tick`, if any.
+    int32_t keyAt(int32_t tick)
+    {
+        if (m_pending && m_pendingLanding == tick) {
+            m_pending = false;
+            // The hand knows when it pressed: from now on the press counts at this tick.
+            // Presses the oldest screen still in mind already shows are forgotten.
+            const int32_t oldest = tick - m_profile.reaction - 1;
+            m_sent.erase(std::remove_if(m_sent.begin(), m_sent.end(),
+                                        [&](const KeyPress &p) { return p.tick < oldest; }),
+                         m_sent.end());
+            m_sent.push_back({tick, m_pendingKey});
+            return m_pendingKey;
+        }
+        return -1;
+    }
+    int32_t pendingIntended() const { return m_pendingIntended; }
+
+    void decide(int32_t tick)
+    {
+        const int32_t seenAt = tick - m_profile.reaction;
+        if (m_pending || seenAt < 0)
+            return;
+        const Observation &o = m_history[slot(seenAt)];
+        const int32_t aim = tick + m_profile.lead();
+        int32_t fuel = 0;
+        RouteStep s;
+        if (!predict(o, seenAt, aim, s, fuel) || fuel <= 0)
+            return;
+
+        // Time the hand needs before it can press again, with its error.
+        const int32_t hold =
+            std::max(1, m_profile.pressGap()) + m_profile.lead() + (m_profile.lead() > 0 ? 2 : 0);
+        const GoalTable *table = nullptr;
+        GoalTable::Plan plan;
+        for (size_t i = 0; i < PlayLevel::kWallMargins.size() && !table; ++i) {
+            plan = m_level.table(i).plan(s, fuel, hold);
+            if (plan.cost != GoalTable::kUnreachable)
+                table = &m_level.table(i);
+        }
+        if (!table) {
+            // Nothing one key at a time will do, say stuck in a corner: keys as fast as they go.
+            table = &m_level.tight();
+            plan = table->plan(s, fuel, 0, false);
+        }
+        int32_t key = plan.key;
+
+        trackBots(o, seenAt);
+        if (m_trackCount > 0) {
+            const int32_t elapsed = aim - seenAt;
+            // Where the plan is heading: its key, and the keys that follow at once.
+            RouteStep planned = s;
+            int32_t left = fuel;
+            for (int32_t k = key, n = 0; k >= 0 && n < 3; ++n) {
+                applyKey(k, planned, left);
+                k = table->plan(planned, left, hold).key;
+            }
+            // Once dodging, the way back must be clearly safe.
+            const int32_t radius = m_dodging ? kDangerRadius : kThreatRadius;
+            if (danger(planned, elapsed, radius * radius) < radius * radius)
+                key = dodge(s, fuel, elapsed, *table, plan);
+            else
+                m_dodging = false;
+        } else {
+            m_dodging = false;
+        }
+        if (key < 0)
+            return;
+        m_pending = true;
+        m_pendingKey = key;
+        m_pendingIntended = aim;
+        m_pendingLanding = m_motor.land(aim, tick);
+    }
+
+private:
+    size_t slot(int32_t tick) const { return size_t(tick) % m_history.size(); }
+
+    void applyKey(int32_t key, RouteStep &s, int32_t &fuel) const
+    {
+        const int32_t limit = m_level.speedLimit();
+        const int32_t speed = PushTable::speedIndex(s.dx, s.dy, limit);
+        for (size_t k = 0; k < kArrowKeys.size(); ++k) {
+            if (kArrowKeys[k] != key)
+                continue;
+            const int32_t v = m_level.pushes().next(fuel == 1, speed, k);
+            if (v >= 0 && fuel > 0) {
+                s.dx = v % (2 * limit + 1) - limit;
+                s.dy = v / (2 * limit + 1) - limit;
+                --fuel;
+            }
+        }
+    }
+
+    // Where the vessel will be before tick `aim`, from what the screen showed before tick
+    // `seenAt` and the presses the player has made since (and the one it is about to make, at
+    // the tick it means it for).
+    bool predict(const Observation &o, int32_t seenAt, int32_t aim, RouteStep &s,
+                 int32_t &fuel) const
+    {
+        s = {o.x, o.y, o.dx, o.dy};
+        fuel = o.fuel;
+        const LandingMap &landings = m_level.tight().landings();
+        for (int32_t t = seenAt; t < aim; ++t) {
+            for (const KeyPress &press : m_sent) {
+                if (press.tick == t)
+                    applyKey(press.keyCode, s, fuel);
+            }
+            if (m_pending && std::max(m_pendingIntended, seenAt) == t)
+                applyKey(m_pendingKey, s, fuel);
+            const Flight::Landing landing = landings.at(s.x + s.dx, s.y + s.dy);
+            if (landing == Flight::Landing::Goal)
+                return false;
+            if (landing == Flight::Landing::Free) {
+                s.x += s.dx;
+                s.y += s.dy;
+            } else {
+                s.dx = 0;
+                s.dy = 0;
+            }
+        }
+        return true;
+    }
+
+    // The bots of the screen seen before tick `seenAt`, each with the diagonal step that
+    // matches the screen before it (unknown ones are taken to head for the vessel).
+    void trackBots(const Observation &o, int32_t seenAt)
+    {
+        m_trackCount = 0;
+        const Observation *before = seenAt > 0 ? &m_history[slot(seenAt - 1)] : nullptr;
+        for (int32_t i = 0; i < o.botCount; ++i) {
+            const SeenBot &b = o.bots[size_t(i)];
+            // Bots that cannot come near within the horizon are left out.
+            const int32_t ox = b.x - o.x;
+            const int32_t oy = b.y - o.y;
+            if (ox * ox + oy * oy > m_reach * m_reach)
+                continue;
+            BotTrack track{b.x, b.y, b.x <= o.x ? 1 : -1, b.y <= o.y ? 1 : -1};
+            if (before) {
+                for (int32_t j = 0; j < before->botCount; ++j) {
+                    const SeenBot &p = before->bots[size_t(j)];
+                    const int32_t ddx = b.x - p.x;
+                    const int32_t ddy = b.y - p.y;
+                    if ((ddx == 1 || ddx == -1) && (ddy == 1 || ddy == -1)) {
+                        track.dx = ddx;
+                        track.dy = ddy;
+                        break;
+                    }
+                }
+            }
+            m_tracks[size_t(m_trackCount++)] = track;
+        }
+    }
+
+    // The smallest squared distance between the vessel, flying straight on from `s` until a
+    // wall stops it, and any tracked bot over the horizon; holding still on a haven is safe.
+    // `elapsed`: ticks from the screen the bots were seen on to `s`.
+    int32_t danger(const RouteStep &s, int32_t elapsed, int32_t enough = 0,
+                   int32_t walls = -1) const
+    {
+        const bool still = s.dx == 0 && s.dy == 0;
+        if (still && m_level.haven(s.x, s.y))
+            return std::numeric_limits<int32_t>::max();
+        if (walls < 0)
+            walls = wallTicks(s);
+        const int32_t moving = still ? 0 : std::min(walls - 1, kHorizon);
+        const double stopX = s.x + double(s.dx) * moving;
+        const double stopY = s.y + double(s.dy) * moving;
+        double nearest = std::numeric_limits<double>::max();
+        for (int32_t i = 0; i < m_trackCount; ++i) {
+            const BotTrack &b = m_tracks[size_t(i)];
+            const int32_t x0 = b.x + b.dx * elapsed;
+            const int32_t y0 = b.y + b.dy * elapsed;
+            const int32_t x1 = x0 + b.dx * kHorizon;
+            const int32_t y1 = y0 + b.dy * kHorizon;
+            if (std::min(x0, x1) <= 0 || std::max(x0, x1) >= kFieldWidth ||
+                std::min(y0, y1) <= 20 || std::max(y0, y1) >= kFieldHeight) {
+                // It turns at an edge on the way: follow it tick by tick.
+                for (int32_t h = 0; h <= kHorizon; h += kHorizonStep) {
+                    const int32_t m = std::min(h, moving);
+                    const int32_t ox =
+                        fold(b.x + b.dx * (elapsed + h), 0, kFieldWidth) - (s.x + s.dx * m);
+                    const int32_t oy =
+                        fold(b.y + b.dy * (elapsed + h), 20, kFieldHeight) - (s.y + s.dy * m);
+                    nearest = std::min(nearest, double(ox * ox + oy * oy));
+                }
+                continue;
+            }
+            // Straight lines: while the vessel moves, then while it stands.
+            nearest =
+                std::min(nearest, closest(x0 - s.x, y0 - s.y, b.dx - s.dx, b.dy - s.dy, moving));
+            nearest =
+                std::min(nearest, closest(x0 + b.dx * moving - stopX, y0 + b.dy * moving - stopY,
+                                          b.dx, b.dy, kHorizon - moving));
+            // The caller may only ask whether it comes below `enough`.
+            if (nearest < enough)
+                break;
+        }
+        return int32_t(std::min(nearest, double(std::numeric_limits<int32_t>::max())));
+    }
+
+    // The smallest squared length of (px, py) + h (vx, vy) for h in 0..length.
+    static double closest(double px, double py, double vx, double vy, int32_t length)
+    {
+        const double vv = vx * vx + vy * vy;
+        double h = vv > 0 ? -(px * vx + py * vy) / vv : 0;
+        h = std::clamp(h, 0.0, double(std::max(length, 0)));
+        const double x = px + vx * h;
+        const double y = py + vy * h;
+        return x * x + y * y;
+    }
+
+    // Ticks until the vessel flying straight on from `s` touches a wall (a large number if it
+    // does not within the horizon).
+    int32_t wallTicks(const RouteStep &s) const
+    {
+        if (s.dx == 0 && s.dy == 0)
+            return kHorizon + 1;
+        const LandingMap &landings = m_level.tight().landings();
+        for (int32_t h = 1; h <= kHorizon; ++h) {
+            const Flight::Landing l = landings.at(s.x + s.dx * h, s.y + s.dy * h);
+            if (l == Flight::Landing::Goal)
+                return kHorizon + 1;
+            if (l != Flight::Landing::Free)
+                return h;
+        }
+        return kHorizon + 1;
+    }
+
+    // A bot is coming: the speed that keeps furthest from the bots (stopping, turning away or
+    // holding still on a haven), and of the safe ones the cheapest to the goal. Returns the
+    // first key towards it.
+    int32_t dodge(const RouteStep &s, int32_t fuel, int32_t elapsed, const GoalTable &table,
+                  const GoalTable::Plan &plan)
+    {
+        const int32_t limit = m_level.speedLimit();
+        const int32_t routePushes =
+            plan.cost == GoalTable::kUnreachable ? 0 : int32_t(plan.cost / GoalTable::kPush);
+        const int32_t keep = routePushes + routePushes / 2 + kFuelReserve;
+        const int32_t wallRoom = m_profile.reaction + m_profile.pressGap() + 6;
+        const int32_t safe = kDangerRadius * kDangerRadius;
+        struct Score
+        {
+            bool wallOk = false;
+            int32_t room = 0;
+            uint32_t cost = GoalTable::kUnreachable;
+            int32_t pushes = 0;
+        };
+        auto better = [](const Score &a, const Score &b) {
+            if (a.wallOk != b.wallOk)
+                return a.wallOk;
+            if (a.room != b.room)
+                return a.room > b.room;
+            if (a.cost != b.cost)
+                return a.cost < b.cost;
+            return a.pushes < b.pushes;
+        };
+        auto scoreOf = [&](const RouteStep &v) {
+            Score score;
+            score.pushes = std::abs(v.dx - s.dx) + std::abs(v.dy - s.dy);
+            const int32_t walls = wallTicks(v);
+            score.wallOk = walls > wallRoom;
+            score.room = std::min(danger(v, elapsed, 0, walls), safe);
+            const uint32_t c = table.at(v);
+            score.cost =
+                c == GoalTable::kUnreachable ? c : c + uint32_t(score.pushes) * GoalTable::kPush;
+            return score;
+        };
+        Score best;
+        RouteStep bestSpeed = s;
+        bool found = false;
+        for (int32_t dy = -limit; dy <= limit; ++dy) {
+            for (int32_t dx = -limit; dx <= limit; ++dx) {
+                const int32_t pushes = std::abs(dx - s.dx) + std::abs(dy - s.dy);
+                if (pushes > 0 && fuel - pushes < keep)
+                    continue;
+                const RouteStep v{s.x, s.y, dx, dy};
+                const Score score = scoreOf(v);
+                if (!found || better(score, best)) {
+                    best = score;
+                    bestSpeed = v;
+                    found = true;
+                }
+            }
+        }
+        // No safe way out within the fuel: better the route than a wall.
+        if (!found || !best.wallOk)
+            return plan.key;
+        // Keep to the way out chosen before while it is about as good: changing one's mind
+        // every tick gets nowhere.
+        if (m_dodging) {
+            const RouteStep kept{s.x, s.y, m_target.dx, m_target.dy};
+            const int32_t pushes = std::abs(kept.dx - s.dx) + std::abs(kept.dy - s.dy);
+            if (pushes == 0 || fuel - pushes >= keep) {
+                const Score score = scoreOf(kept);
+                if (score.wallOk == best.wallOk && score.room + 150 >= best.room)
+                    bestSpeed = kept;
+            }
+        }
+        m_dodging = true;
+        m_target = bestSpeed;
+        // The plan's own key when it goes the same way.
+        if (plan.key >= 0) {
+            RouteStep planned = s;
+            int32_t f = fuel;
+            applyKey(plan.key, planned, f);
+            if (planned.dx == bestSpeed.dx && planned.dy == bestSpeed.dy)
+                return plan.key;
+        }
+        const int32_t ex = bestSpeed.dx - s.dx;
+        const int32_t ey = bestSpeed.dy - s.dy;
+        if (ex == 0 && ey == 0)
+            return -1;
+        // Of the two axes to change, first the one that leaves the safer speed in between.
+        const int32_t xKey = ex < 0 ? kVkLeft : kVkRight;
+        const int32_t yKey = ey < 0 ? kVkUp : kVkDown;
+        if (ex == 0)
+            return yKey;
+        if (ey == 0)
+            return xKey;
+        const RouteStep viaX{s.x, s.y, s.dx + (ex < 0 ? -1 : 1), s.dy};
+        const RouteStep viaY{s.x, s.y, s.dx, s.dy + (ey < 0 ? -1 : 1)};
+        const Score sx = scoreOf(viaX);
+        const Score sy = scoreOf(viaY);
+        if (sx.wallOk != sy.wallOk)
+            return sx.wallOk ? xKey : yKey;
+        return sx.room >= sy.room ? xKey : yKey;
+    }
+
+    const PlayLevel &m_level;
+    const Profile &m_profile;
+    Motor m_motor;
+    std::vector<Observation> m_history;
+    std::vector<KeyPress> m_sent; // the presses made, at the ticks they landed
+    std::array<BotTrack, kBotSlots> m_tracks{};
+    int32_t m_trackCount = 0;
+    int32_t m_reach = 0;
+    bool m_dodging = false;
+    RouteStep m_target;
+    bool m_pending = false;
+    int32_t m_pendingKey = -1;
+    int32_t m_pendingIntended = 0;
+    int32_t m_pendingLanding = 0;
+};
+
+uint64_t mix(uint64_t x)
+{
+    // splitmix64's finaliser.
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+}
+
+} // namespace
+
+FlightResult flyPlayer(const PlayLevel &level, const Profile &profile, Game &game,
+                       uint64_t motorSeed, const FlightHooks &hooks)
+{
+    CampaignRecord record = level.record();
+    Player player(level, profile, motorSeed);
+    auto look = [&](const Game &g) {
+        return hooks.observe ? hooks.observe(g, profile.seesAll) : observe(g, profile.seesAll);
+    };
+    player.see(0, profile.seesAll ? look(game) : observeStart(game));
+
+    FlightResult result;
+    int32_t still = 0;
+    for (int32_t tick = 0; tick < kFlightTickLimit; ++tick) {
+        player.decide(tick);
+        const int32_t intended = player.pendingIntended();
+        if (const int32_t key = player.keyAt(tick); key >= 0) {
+            prTHRUST(key, game.iDX, game.iDY, game.iFUEL, game.iFUELCOST, game.iFUELGRADE);
+            if (hooks.presses)
+                hooks.presses->push_back({tick, key});
+            if (hooks.intended)
+                hooks.intended->push_back(intended);
+        }
+        const TickResult step = flightTick(game, record);
+        result.ticks = tick + 1;
+        result.x = game.iX;
+        result.y = game.iY;
+        result.shield = game.iSHIELD;
+        result.fuel = game.iFUEL;
+        if (step.outcome == Outcome::Won || step.outcome == Outcome::Completed) {
+            result.ending = Ending::Won;
+            return result;
+        }
+        if (step.outcome == Outcome::Lost) {
+            // A wall drains for every live bot at once; anything else was the bots.
+            result.ending = classifyPosition(game.aMAP, game.iX, game.iY) == fsCONTACT
+                                ? Ending::Walls
+                                : Ending::Bots;
+            return result;
+        }
+        still = game.iFUEL <= 0 && game.iDX == 0 && game.iDY == 0 ? still + 1 : 0;
+        if (still >= kStrandedTicks) {
+            result.ending = Ending::Stranded;
+            return result;
+        }
+        player.see(tick + 1, look(game));
+    }
+    result.ending = Ending::Timeout;
+    return result;
+}
+
+uint64_t botSeed(uint64_t seed, int32_t level, int32_t index)
+{
+    return mix(mix(seed) ^ (uint64_t(level) << 32 | uint32_t(index)));
+}
+
+uint64_t motorSeed(uint64_t seed, const Profile &profile, int32_t level, int32_t index)
+{
+    uint64_t salt = 0;
+    for (const char c : profile.name)
+        salt = salt * 131 + uint8_t(c);
+    return mix(botSeed(seed, level, index) ^ mix(salt));
+}
+
+FlightResult playFlight(const PlayLevel &level, const Profile &profile, uint64_t seed,
+                        int32_t index)
+{
+    Game game;
+    startLevelOnMap(game, level.record(), level.map(), botSeed(seed, level.level(), index));
+    return flyPlayer(level, profile, game, motorSeed(seed, profile, level.level(), index));
+}
+
+// ---- Statistics ----
+
+Interval wilsonInterval(int64_t wins, int64_t n)
+{
+    if (n <= 0)
+        return {0, 1};
+    const double z = 1.959963984540054;
+    const double p = double(wins) / double(n);
+    const double z2n = z * z / double(n);
+    const double centre = (p + z2n / 2) / (1 + z2n);
+    const double half =
+        z / (1 + z2n) * std::sqrt(p * (1 - p) / double(n) + z * z / (4.0 * double(n) * double(n)));
+    return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+}
+
+double ProfileStats::expectedAttempts() const
+{
+    double sum = 0;
+    for (const LevelStats &level : levels)
+        sum += level.wins() > 0 ? double(level.flights) / level.wins()
+                                : std::numeric_limits<double>::infinity();
+    return sum;
+}
+
+namespace {
+
+double median(std::vector<int32_t> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+LevelStats summarise(const PlayLevel &level, const std::vector<FlightResult> &flights)
+{
+    LevelStats stats;
+    stats.level = level.level();
+    stats.record = level.record();
+    stats.flights = int32_t(flights.size());
+    std::vector<int32_t> shield;
+    std::vector<int32_t> fuel;
+    std::vector<int32_t> ticks;
+    for (const FlightResult &f : flights) {
+        ++stats.endings[size_t(f.ending)];
+        if (f.ending == Ending::Won) {
+            shield.push_back(f.shield);
+            fuel.push_back(f.fuel);
+            ticks.push_back(f.ticks);
+        } else {
+            stats.losses.push_back({int16_t(f.x), int16_t(f.y), f.ending});
+        }
+    }
+    stats.medianShield = median(shield);
+    stats.medianFuel = median(fuel);
+    stats.medianSeconds = median(ticks) * kTickMs / 1000.0;
+    return stats;
+}
+
+} // namespace
+
+PlaytestResult runPlaytest(const std::vector<TileMap> &maps, const PlaytestOptions &options)
+{
+    PlaytestResult result;
+    for (const Profile *profile : options.profiles)
+        result.profiles.push_back({profile, {}});
+    const auto records = campaignRecords();
+    const int32_t threads = std::max(1, options.threads);
+    constexpr int32_t kChunk = 8;
+
+    for (const int32_t levelNumber : options.levels) {
+        const CampaignRecord record =
+            options.campaign ? records[size_t(levelNumber)] : startingRecord(levelNumber);
+        const PlayLevel level(maps[size_t(levelNumber)], record);
+        result.tableSeconds.push_back(level.buildSeconds());
+
+        const size_t profiles = options.profiles.size();
+        const auto flights = size_t(options.flights);
+        std::vector<FlightResult> outcomes(profiles * flights);
+        const size_t chunks = (outcomes.size() + kChunk - 1) / kChunk;
+        std::atomic<size_t> nextChunk{0};
+        auto work = [&] {
+            for (size_t c = nextChunk++; c < chunks; c = nextChunk++) {
+                const size_t end = std::min(outcomes.size(), (c + 1) * kChunk);
+                for (size_t i = c * kChunk; i < end; ++i) {
+                    outcomes[i] = playFlight(level, *options.profiles[i / flights], options.seed,
+                                             int32_t(i % flights));
+                }
+            }
+        };
+        std::vector<std::thread> workers;
+        for (int32_t t = 1; t < threads; ++t)
+            workers.emplace_back(work);
+        work();
+        for (std::thread &w : workers)
+            w.join();
+
+        for (size_t p = 0; p < profiles; ++p) {
+            const std::vector<FlightResult> mine(outcomes.begin() + ptrdiff_t(p * flights),
+                                                 outcomes.begin() + ptrdiff_t((p + 1) * flights));
+            result.profiles[p].levels.push_back(summarise(level, mine));
+        }
+    }
+    return result;
+}
+
+} // namespace talvo::levels

@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "playtestpicture.h"
+
+#include "picture.h"
+#include "search.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace talvo::levels {
+
+namespace {
+
+QColor endingColour(Ending ending)
+{
+    switch (ending) {
+    case Ending::Bots:
+        return QColor(230, 30, 30);
+    case Ending::Walls:
+        return QColor(30, 90, 240);
+    default:
+        return QColor(240, 200, 0);
+    }
+}
+
+} // namespace
+
+QImage heatMap(const TileMap &map, const std::vector<LossMark> &losses, int32_t level,
+               int32_t fuelGrade)
+{
+    QImage picture = levelPicture(map, level).convertToFormat(QImage::Format_ARGB32);
+    if (const auto route = solveLevel(map, level, fuelGrade))
+        drawRoute(picture, map, *route);
+
+    // Counts per tile and cause; the shade follows the tile with the most losses.
+    std::map<std::pair<int, int>, std::array<int, kEndings>> tiles;
+    int most = 1;
+    for (const LossMark &loss : losses) {
+        auto &counts = tiles[{loss.x / kTileSize, loss.y / kTileSize}];
+        ++counts[size_t(loss.ending)];
+        int total = 0;
+        for (int c : counts)
+            total += c;
+        most = std::max(most, total);
+    }
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const auto &[tile, counts] : tiles) {
+        int total = 0;
+        size_t top = 0;
+        for (size_t e = 0; e < counts.size(); ++e) {
+            total += counts[e];
+            if (counts[e] > counts[top])
+                top = e;
+        }
+        QColor shade = endingColour(Ending(top));
+        shade.setAlpha(60 + 160 * total / most);
+        painter.fillRect(tile.first * kTileSize, tile.second * kTileSize - kPresentedTop, kTileSize,
+                         kTileSize, shade);
+    }
+    // Each loss where it happened: a dot for bots, a cross for walls, a ring for the rest.
+    for (const LossMark &loss : losses) {
+        const QPointF at(loss.x, loss.y - kPresentedTop);
+        painter.setPen(QPen(endingColour(loss.ending).darker(160), 1));
+        switch (loss.ending) {
+        case Ending::Bots:
+            painter.setBrush(endingColour(loss.ending).darker(160));
+            painter.drawEllipse(at, 1.5, 1.5);
+            break;
+        case Ending::Walls:
+            painter.drawLine(at + QPointF(-2, -2), at + QPointF(2, 2));
+            painter.drawLine(at + QPointF(-2, 2), at + QPointF(2, -2));
+            break;
+        default:
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(at, 3, 3);
+            break;
+        }
+    }
+    return picture;
+}
+
+QImage difficultyChart(const PlaytestResult &result, bool campaign)
+{
+    constexpr int kWidth = 760;
+    constexpr int kHeight = 440;
+    const QRect plot(70, 50, 520, 320);
+    QImage chart(kWidth, kHeight, QImage::Format_ARGB32);
+    chart.fill(Qt::white);
+    QPainter painter(&chart);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = painter.font();
+    font.setPixelSize(13);
+    painter.setFont(font);
+
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(0, 10, kWidth, 24), Qt::AlignHCenter,
+                     campaign ? "Win rate per level, campaign grades (95 % intervals)"
+                              : "Win rate per level, starting grades (95 % intervals)");
+    // Axes, grid and labels.
+    auto xAt = [&](double level) {
+        return plot.left() + plot.width() * (level + 0.5) / kLevelCount;
+    };
+    auto yAt = [&](double rate) {
+        return plot.bottom() - plot.height() * rate;
+    };
+    for (int p = 0; p <= 100; p += 20) {
+        painter.setPen(QColor(220, 220, 220));
+        painter.drawLine(QPointF(plot.left(), yAt(p / 100.0)),
+                         QPointF(plot.right(), yAt(p / 100.0)));
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(plot.left() - 50, yAt(p / 100.0) - 8, 44, 16),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(p) + " %");
+    }
+    painter.setPen(Qt::black);
+    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
+    painter.drawLine(plot.bottomLeft(), plot.topLeft());
+    for (int level = 0; level < kLevelCount; ++level) {
+        painter.drawText(QRectF(xAt(level) - 15, plot.bottom() + 4, 30, 16), Qt::AlignHCenter,
+                         QString::number(level));
+    }
+    painter.drawText(QRect(plot.left(), plot.bottom() + 24, plot.width(), 18), Qt::AlignHCenter,
+                     "Level");
+    painter.save();
+    painter.translate(18, plot.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRect(-100, -10, 200, 20), Qt::AlignHCenter, "Flights won");
+    painter.restore();
+
+    const std::array<QColor, 4> colours = {QColor(200, 60, 40), QColor(230, 150, 0),
+                                           QColor(40, 120, 200), QColor(60, 160, 60)};
+    int legendY = plot.top();
+    for (size_t p = 0; p < result.profiles.size(); ++p) {
+        const ProfileStats &stats = result.profiles[p];
+        const QColor colour = colours[p % colours.size()];
+        const double offset = (double(p) - (result.profiles.size() - 1) / 2.0) * 0.06;
+        painter.setPen(QPen(colour, 2));
+        QPainterPath line;
+        for (size_t i = 0; i < stats.levels.size(); ++i) {
+            const LevelStats &level = stats.levels[i];
+            const QPointF at(xAt(level.level + offset), yAt(level.winRate()));
+            if (i == 0)
+                line.moveTo(at);
+            else
+                line.lineTo(at);
+        }
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(line);
+        painter.setPen(QPen(colour, 1.5));
+        for (const LevelStats &level : stats.levels) {
+            const Interval ci = level.interval();
+            const double x = xAt(level.level + offset);
+            painter.drawLine(QPointF(x, yAt(ci.low)), QPointF(x, yAt(ci.high)));
+            painter.drawLine(QPointF(x - 3, yAt(ci.low)), QPointF(x + 3, yAt(ci.low)));
+            painter.drawLine(QPointF(x - 3, yAt(ci.high)), QPointF(x + 3, yAt(ci.high)));
+            painter.setBrush(colour);
+            painter.drawEllipse(QPointF(x, yAt(level.winRate())), 3, 3);
+        }
+        painter.setPen(QPen(colour, 2));
+        painter.drawLine(plot.right() + 20, legendY + 8, plot.right() + 44, legendY + 8);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(plot.right() + 50, legendY, 120, 18),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::fromStdString(stats.profile->name));
+        legendY += 22;
+    }
+    return chart;
+}
+
+} // namespace talvo::levels

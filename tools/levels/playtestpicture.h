@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "playtest.h"
+
+#include <QImage>
+
+namespace talvo::levels {
+
+// A level as the flight screen shows it, each tile shaded by the flights lost on it (red for
+// bots, blue for walls, stranded and timed-out flights in yellow, deeper with the count), each
+// loss marked where it happened, and the route with the fewest pushes drawn over it.
+QImage heatMap(const TileMap &map, const std::vector<LossMark> &losses, int32_t level,
+               int32_t fuelGrade);
+
+// The difficulty curve: win rate per level with its 95 % interval, one line per profile.
+QImage difficultyChart(const PlaytestResult &result, bool campaign);
+
+} // namespace talvo::levels
