@@ -11,7 +11,6 @@ TALVO_LEVEL_FILE, TALVO_APP_ID and TALVO_UI_DIR.
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -21,7 +20,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from game_test import designed, environment  # noqa: E402
-from xsession import _die_with_parent, copy_level_file, poll  # noqa: E402
+from xsession import _die_with_parent, copy_level_file, poll, stop  # noqa: E402
 
 SCALE = 2
 CLIENT_AREA = (792, 573)
@@ -75,13 +74,7 @@ class Weston:
         return self.log.read().decode(errors="replace")
 
     def __exit__(self, *exc):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop(self.process, 10)
         if self.log:
             self.log.close()
         if self.runtime_dir:
@@ -116,13 +109,7 @@ class WaylandClient(unittest.TestCase):
                         else None
                 text = poll("the briefing screen's first frame on Weston", 30, first_frame)
             finally:
-                if game.poll() is None:
-                    game.send_signal(signal.SIGTERM)
-                    try:
-                        game.wait(timeout=10)
-                    except subprocess.TimeoutExpired:
-                        game.kill()
-                        game.wait()
+                stop(game, 10)
 
         requests = [line.split("-> ", 1)[1] for line in text.splitlines() if " -> " in line]
 

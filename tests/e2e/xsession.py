@@ -29,6 +29,17 @@ def _die_with_parent():
     _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
+def stop(process, timeout):
+    """Asks a child to end, and kills it when it has not after timeout seconds."""
+    if process and process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 def poll(what, timeout, probe):
     """Calls probe until it returns something other than None; fails after timeout seconds."""
     deadline = time.monotonic() + timeout
@@ -120,13 +131,7 @@ class XServer:
     def __exit__(self, *exc):
         if self.runtime_dir:
             shutil.rmtree(self.runtime_dir, ignore_errors=True)
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop(self.process, 5)
 
     def run(self, *args, check=True):
         result = subprocess.run(list(args), env=self.env, capture_output=True, text=True,

@@ -14,8 +14,6 @@
 #include "tools/levels/search.h"
 #include "ui/harness.h"
 
-#include <QScreen>
-#include <QWindow>
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -112,11 +110,7 @@ protected:
     // composed frame; the number of band pixels that differ.
     int screenMismatch()
     {
-        const QImage shown = form2->windowHandle()
-                                 ->screen()
-                                 ->grabWindow(form2->winId())
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage shown = flightWindowPixels();
         const QImage &frame = form2->scene().buffer();
         const QPoint origin = u2().PaintBox->mapTo(form2, QPoint(0, 0));
         int differing = 0;

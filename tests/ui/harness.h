@@ -16,7 +16,10 @@
 #include "ui_unit1.h"
 #include "ui_unit2.h"
 
+#include <QImage>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -136,6 +139,16 @@ protected:
         while (form2->isVisible() && ticks < maxTicks && form2->timer1().fire())
             ++ticks;
         return ticks;
+    }
+
+    // The flight screen's pixels as its window really holds them, after every repaint so far.
+    QImage flightWindowPixels()
+    {
+        return form2->windowHandle()
+            ->screen()
+            ->grabWindow(form2->winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
 
     QString lastBoxText() const

@@ -5,8 +5,6 @@
 #include "render/scene.h"
 
 #include <QGuiApplication>
-#include <QScreen>
-#include <QWindow>
 #include <string>
 
 namespace talvo::test {
@@ -18,11 +16,7 @@ protected:
     // The presented band of the playfield as the flight screen's window holds it.
     QImage shownBand()
     {
-        const QImage shown = form2->windowHandle()
-                                 ->screen()
-                                 ->grabWindow(form2->winId())
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage shown = flightWindowPixels();
         const QPoint origin = u2().PaintBox->mapTo(form2, QPoint(0, kPresentedTop));
         return shown.copy(QRect(origin, QSize(kFieldWidth, kFieldHeight - kPresentedTop)));
     }
