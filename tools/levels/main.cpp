@@ -195,6 +195,23 @@ std::string padded(const std::string &text, size_t width)
     return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
 }
 
+// A level file as the game reads it: all ten levels, or a message on standard error.
+std::optional<LevelSet> loadAllLevels(const std::string &file)
+{
+    LevelSet set = loadLevelSet(file);
+    if (!set.error.empty()) {
+        std::cerr << set.error << "\n";
+        return std::nullopt;
+    }
+    if (set.levels.size() != size_t(kLevelCount)) {
+        std::cerr << file << ": " << set.levels.size() * size_t(kMapCells)
+                  << " bytes; the game reads " << kLevelCount << " levels of " << kMapCells
+                  << " bytes, " << kLevelFileSize << " bytes\n";
+        return std::nullopt;
+    }
+    return set;
+}
+
 int checkCommand(const std::vector<std::string> &args)
 {
     const Options options = parseOptions(args, false);
@@ -202,17 +219,10 @@ int checkCommand(const std::vector<std::string> &args)
         return usageError(options.error);
     if (!options.positional.empty())
         return usageError("check takes no arguments but --file");
-    const LevelSet set = loadLevelSet(options.file);
-    if (!set.error.empty()) {
-        std::cerr << set.error << "\n";
+    const auto loaded = loadAllLevels(options.file);
+    if (!loaded)
         return kExitFailed;
-    }
-    if (set.levels.size() != size_t(kLevelCount)) {
-        std::cerr << options.file << ": " << set.levels.size() * size_t(kMapCells)
-                  << " bytes; the game reads " << kLevelCount << " levels of " << kMapCells
-                  << " bytes, " << kLevelFileSize << " bytes\n";
-        return kExitFailed;
-    }
+    const LevelSet &set = *loaded;
 
     std::cout << "level  pushes  ticks  bots  narrowest passage\n";
     std::vector<std::string> failures;
@@ -493,9 +503,10 @@ int playtestCommand(const std::vector<std::string> &args)
         } else if (arg == "--seed") {
             const auto v = value();
             uint64_t seed = 0;
-            if (!v || std::from_chars(v->data(), v->data() + v->size(), seed).ec != std::errc() ||
-                std::from_chars(v->data(), v->data() + v->size(), seed).ptr !=
-                    v->data() + v->size())
+            const char *end = v ? v->data() + v->size() : nullptr;
+            const auto parsed =
+                v ? std::from_chars(v->data(), end, seed) : std::from_chars_result{};
+            if (!v || parsed.ec != std::errc() || parsed.ptr != end)
                 return usageError("--seed needs a whole number");
             options.seed = seed;
         } else if (arg == "--campaign") {
@@ -521,17 +532,10 @@ int playtestCommand(const std::vector<std::string> &args)
         for (const Profile &profile : playerProfiles())
             options.profiles.push_back(&profile);
     }
-    const LevelSet set = loadLevelSet(file);
-    if (!set.error.empty()) {
-        std::cerr << set.error << "\n";
+    const auto loaded = loadAllLevels(file);
+    if (!loaded)
         return kExitFailed;
-    }
-    if (set.levels.size() != size_t(kLevelCount)) {
-        std::cerr << file << ": " << set.levels.size() * size_t(kMapCells)
-                  << " bytes; the game reads " << kLevelCount << " levels of " << kMapCells
-                  << " bytes, " << kLevelFileSize << " bytes\n";
-        return kExitFailed;
-    }
+    const LevelSet &set = *loaded;
 
     // The chart's lettering needs the font database, which needs a GUI application; no window
     // is ever shown.
