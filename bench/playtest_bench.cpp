@@ -87,15 +87,15 @@ void BM_ModelTicksOfCasualFlightsLevel5(benchmark::State &state)
 }
 BENCHMARK(BM_ModelTicksOfCasualFlightsLevel5)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// A level's tables (the three wall margins) for the grades the campaign flies it with; the two
-// cores share the three searches.
+// A level's tables (three wall margins for each of the four hands) for the grades the campaign
+// flies it with; the two cores share the searches.
 void BM_TablesPerLevel(benchmark::State &state)
 {
     const auto level = int32_t(state.range(0));
     const CampaignRecord record = campaignRecords()[size_t(level)];
     for (auto _ : state) {
         const PlayLevel built(levels()[size_t(level)], record);
-        benchmark::DoNotOptimize(built.tight());
+        benchmark::DoNotOptimize(built.landings());
     }
     state.counters["fuel_grade"] = record.fuelGrade;
 }
@@ -104,7 +104,8 @@ BENCHMARK(BM_TablesPerLevel)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// One table alone, single-threaded: the starting grades and the last level's.
+// One table alone (the casual hand's), single-threaded: the starting grades and the last
+// level's.
 void BM_OneTable(benchmark::State &state)
 {
     const auto level = int32_t(state.range(0));
@@ -114,8 +115,9 @@ void BM_OneTable(benchmark::State &state)
     const LandingMap landings(probe);
     const StateSpace space(PlayLevel::kPlayerSpeedLimit);
     const PushTable pushes(flight, space);
+    const int32_t hold = findProfile("casual")->holdTicks();
     for (auto _ : state) {
-        const GoalTable table(space, landings, pushes);
+        const GoalTable table(space, landings, pushes, hold);
         benchmark::DoNotOptimize(table);
     }
 }

@@ -73,13 +73,15 @@ TEST(Playtest, ProfilesAreTheNamedHumanLimits)
         const char *name;
         int32_t reaction;
         double sd;
-        int32_t gap; // ticks: 1000 ms / (presses a second * 30 ms), rounded up
+        int32_t gap;  // ticks: 1000 ms / (presses a second * 30 ms), rounded up
+        int32_t lead; // two standard deviations, rounded up
+        int32_t hold; // the gap (at least a tick), the lead and two ticks more if there is one
         bool seesAll;
     };
-    const Row rows[] = {{"novice", 10, 3, 9, false},
-                        {"casual", 8, 2, 6, false},
-                        {"expert", 6, 1, 5, false},
-                        {"oracle", 0, 0, 0, true}};
+    const Row rows[] = {{"novice", 10, 3, 9, 6, 17, false},
+                        {"casual", 8, 2, 6, 4, 12, false},
+                        {"expert", 6, 1, 5, 2, 9, false},
+                        {"oracle", 0, 0, 0, 0, 1, true}};
     ASSERT_EQ(playerProfiles().size(), std::size(rows));
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -87,9 +89,42 @@ TEST(Playtest, ProfilesAreTheNamedHumanLimits)
         EXPECT_EQ(p.reaction, row.reaction);
         EXPECT_EQ(p.timingSd, row.sd);
         EXPECT_EQ(p.pressGap(), row.gap);
+        EXPECT_EQ(p.lead(), row.lead);
+        EXPECT_EQ(p.holdTicks(), row.hold);
         EXPECT_EQ(p.seesAll, row.seesAll);
     }
     EXPECT_EQ(findProfile("pro"), nullptr);
+}
+
+// One hand presses one key at a time and holds each push a while: heading into a corner a few
+// pixels off, no such hand can stop in time, though a hand quick enough, or one with more room,
+// can.
+TEST(Playtest, GoalTableAsksOneKeyAtATime)
+{
+    const TileMap map = openField();
+    const Flight flight(map, 0, kSupplyGradeStart);
+    Flight probe = flight;
+    const LandingMap landings(probe);
+    // The open field's top-left corner: the last free place before both walls.
+    ASSERT_EQ(landings.at(26, 52), Flight::Landing::Free);
+    ASSERT_EQ(landings.at(25, 52), Flight::Landing::Contact);
+    ASSERT_EQ(landings.at(26, 51), Flight::Landing::Contact);
+
+    const StateSpace space(1);
+    const PushTable pushes(flight, space);
+    const GoalTable quick(space, landings, pushes, 1);
+    const GoalTable held(space, landings, pushes, 9);
+    const RouteStep cornered{29, 55, -1, -1}; // four ticks from both walls at once
+    const RouteStep roomy{46, 72, -1, -1};    // twenty
+    EXPECT_NE(quick.at(cornered), GoalTable::kUnreachable);
+    EXPECT_EQ(held.at(cornered), GoalTable::kUnreachable);
+    EXPECT_NE(held.at(roomy), GoalTable::kUnreachable);
+    // Stopping dead in one push, for either hand.
+    EXPECT_NE(held.at({29, 55, -1, 0}), GoalTable::kUnreachable);
+    // The plan asks the same of its own push.
+    EXPECT_NE(held.plan(roomy, 100, 9).key, -1);
+    EXPECT_EQ(held.plan(cornered, 100, 9).cost, GoalTable::kUnreachable);
+    EXPECT_NE(quick.plan(cornered, 100, 1).cost, GoalTable::kUnreachable);
 }
 
 TEST(Playtest, WilsonIntervalMatchesKnownValues)
@@ -194,8 +229,8 @@ TEST(Playtest, FlightPressesKeepTheKeyRateAndLandNearTheirAim)
 
 TEST(Playtest, ABotIsActedOnOnlyAReactionTimeAfterTheScreenShowsIt)
 {
-    const PlayLevel level(openField(), startingRecord(0));
     const Profile &casual = profile("casual");
+    const PlayLevel level(openField(), startingRecord(0), {&casual});
 
     // Without bots, and with one bot that heads across the route from far away.
     Game alone = startedGame(level);
@@ -279,7 +314,7 @@ TEST(Playtest, ObservationHoldsExactlyTheDrawnBots)
 
 TEST(Playtest, StrandedVesselGivesUpAfterThirtySeconds)
 {
-    const PlayLevel level(openField(), startingRecord(0));
+    const PlayLevel level(openField(), startingRecord(0), {&profile("casual")});
     Game game = startedGame(level);
     game.iLASTBOT = -1;
     game.iFUEL = 0;
@@ -325,7 +360,7 @@ TEST(Playtest, ResultsDoNotDependOnTheNumberOfThreads)
         }
     }
     // Each flight is its own: one played alone is the same as in the run.
-    const PlayLevel level(openField(), startingRecord(2));
+    const PlayLevel level(openField(), startingRecord(2), {&profile("casual")});
     const FlightResult alone = playFlight(level, profile("casual"), 99, 4);
     const FlightResult again = playFlight(level, profile("casual"), 99, 4);
     EXPECT_EQ(alone.ticks, again.ticks);

@@ -33,6 +33,11 @@ int32_t Profile::lead() const
     return int32_t(std::ceil(2 * timingSd));
 }
 
+int32_t Profile::holdTicks() const
+{
+    return std::max(1, pressGap()) + lead() + (lead() > 0 ? 2 : 0);
+}
+
 std::string Profile::describe() const
 {
     std::ostringstream text;
@@ -95,12 +100,14 @@ std::array<CampaignRecord, kLevelCount> campaignRecords()
 
 // ---- The goal table ----
 
-GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTable &pushTable)
+GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTable &pushTable,
+                     int32_t holdTicks)
     : m_space(space), m_landings(std::move(landings)), m_pushes(pushTable),
-      m_cost(space.size(), kUnreachable)
+      m_hold(std::max(1, holdTicks)), m_cost(space.size(), kUnreachable)
 {
     const int32_t limit = space.limit();
     const int32_t speeds = space.speeds();
+    const uint32_t still = uint32_t(PushTable::speedIndex(0, 0, limit));
     // The speeds a push comes from, for every speed it leads to (with fuel to spare).
     std::vector<std::vector<int32_t>> from(static_cast<size_t>(speeds));
     for (int32_t u = 0; u < speeds; ++u) {
@@ -108,6 +115,27 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
             const int32_t v = m_pushes.next(false, u, k);
             if (v >= 0)
                 from[size_t(v)].push_back(u);
+        }
+    }
+
+    // How many free landings in a row a drift at each speed has made on reaching each position:
+    // a push that more keys follow must be held that long first.
+    std::vector<uint8_t> run(space.size(), 0);
+    for (int32_t dy = -limit; dy <= limit; ++dy) {
+        for (int32_t dx = -limit; dx <= limit; ++dx) {
+            if (dx == 0 && dy == 0)
+                continue;
+            for (int32_t i = 0; i < kFieldHeight; ++i) {
+                const int32_t y = dy >= 0 ? i : kFieldHeight - 1 - i;
+                for (int32_t j = 0; j < kFieldWidth; ++j) {
+                    const int32_t x = dx >= 0 ? j : kFieldWidth - 1 - j;
+                    if (m_landings.at(x, y) != Flight::Landing::Free)
+                        continue;
+                    const RouteStep before{x - dx, y - dy, dx, dy};
+                    const int32_t made = space.contains(before) ? run[space.index(before)] : 0;
+                    run[space.index({x, y, dx, dy})] = uint8_t(std::min(made + 1, 255));
+                }
+            }
         }
     }
 
@@ -133,6 +161,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
             }
         }
     }
+    const auto hold = uint32_t(m_hold);
     std::vector<Entry> nextSeeds;
     std::vector<Entry> queue;
     for (uint32_t pushes = 0; !seeds.empty(); ++pushes) {
@@ -158,11 +187,23 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                         queue.push_back({at, e.ticks + 1});
                 }
             }
+            // A push that leads here. One hand presses one key at a time: unless no key follows,
+            // the push was made where the vessel was the hold's ticks ago and held since.
             const uint32_t speed = e.state % uint32_t(speeds);
-            const uint32_t position = e.state - speed;
+            uint32_t position = e.state - speed;
+            uint32_t ticks = e.ticks;
+            if (pushes > 0) {
+                ticks += hold;
+                if (speed != still) {
+                    const RouteStep pushed{s.x - s.dx * m_hold, s.y - s.dy * m_hold, 0, 0};
+                    if (run[e.state] < hold || !space.contains(pushed))
+                        continue;
+                    position = space.index(pushed) - still;
+                }
+            }
             for (const int32_t u : from[speed]) {
                 if (m_cost[position + uint32_t(u)] == kUnreachable)
-                    nextSeeds.push_back({position + uint32_t(u), e.ticks});
+                    nextSeeds.push_back({position + uint32_t(u), ticks});
             }
         }
         std::swap(seeds, nextSeeds);
@@ -187,8 +228,7 @@ uint32_t GoalTable::afterHolding(RouteStep s, int32_t ticks) const
     return c == kUnreachable ? c : c + uint32_t(ticks);
 }
 
-GoalTable::Plan GoalTable::plan(const RouteStep &s, int32_t fuel, int32_t holdTicks,
-                                bool lookAhead) const
+GoalTable::Plan GoalTable::plan(const RouteStep &s, int32_t fuel, int32_t holdTicks) const
 {
     Plan best;
     if (!m_space.contains(s))
@@ -216,12 +256,8 @@ GoalTable::Plan GoalTable::plan(const RouteStep &s, int32_t fuel, int32_t holdTi
     case Flight::Landing::Goal:
         return {-1, 1};
     case Flight::Landing::Free:
-        // Drifting on is only as good as what one hand can still do a tick later: the table's
-        // way on may need two keys at once.
-        if (const uint32_t c = at(next); c != kUnreachable && c + 1 <= best.cost) {
-            if (!lookAhead || plan(next, fuel, holdTicks, false).cost != kUnreachable)
-                return {-1, c + 1};
-        }
+        if (const uint32_t c = at(next); c != kUnreachable && c + 1 <= best.cost)
+            return {-1, c + 1};
         break;
     default:
         break;
@@ -229,20 +265,37 @@ GoalTable::Plan GoalTable::plan(const RouteStep &s, int32_t fuel, int32_t holdTi
     return best;
 }
 
-PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record)
+PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
+                     const std::vector<const Profile *> &hands)
     : m_map(map), m_record(record), m_flight(map, record.level, record.fuelGrade),
-      m_space(kPlayerSpeedLimit), m_pushes(m_flight, m_space),
+      m_space(kPlayerSpeedLimit), m_pushes(m_flight, m_space), m_landings(m_flight),
       m_haven(size_t(kFieldWidth) * kFieldHeight, 0)
 {
     const auto began = std::chrono::steady_clock::now();
-    const LandingMap landings(m_flight);
+    std::vector<int32_t> holds;
+    for (const Profile &hand : playerProfiles())
+        holds.push_back(hand.holdTicks());
+    if (!hands.empty()) {
+        holds.clear();
+        for (const Profile *hand : hands)
+            holds.push_back(hand->holdTicks());
+    }
+    for (const int32_t hold : holds) {
+        if (std::none_of(m_hands.begin(), m_hands.end(),
+                         [&](const Hand &h) { return h.hold == hold; }))
+            m_hands.push_back({hold, {}});
+    }
     // The searches are independent: they share the cores.
+    const size_t jobs = m_hands.size() * kWallMargins.size();
     std::atomic<size_t> next{0};
     auto build = [&] {
-        for (size_t i = next++; i < m_tables.size(); i = next++) {
-            LandingMap inflated = landings;
-            inflated.inflate(kWallMargins[i]);
-            m_tables[i] = std::make_unique<GoalTable>(m_space, std::move(inflated), m_pushes);
+        for (size_t i = next++; i < jobs; i = next++) {
+            Hand &hand = m_hands[i / kWallMargins.size()];
+            const size_t margin = i % kWallMargins.size();
+            LandingMap inflated = m_landings;
+            inflated.inflate(kWallMargins[margin]);
+            hand.tables[margin] =
+                std::make_unique<GoalTable>(m_space, std::move(inflated), m_pushes, hand.hold);
         }
     };
     std::thread helper(build);
@@ -254,6 +307,16 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record)
     }
     m_buildSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+}
+
+const GoalTable &PlayLevel::table(const Profile &hand, size_t margin) const
+{
+    const int32_t hold = hand.holdTicks();
+    for (const Hand &h : m_hands) {
+        if (h.hold == hold)
+            return *h.tables[margin];
+    }
+    throw std::logic_error("no table for the hand of " + hand.name);
 }
 
 bool PlayLevel::haven(int32_t x, int32_t y) const
@@ -404,20 +467,18 @@ public:
         if (!predict(o, seenAt, aim, s, fuel) || fuel <= 0)
             return;
 
-        // Time the hand needs before it can press again, with its error.
-        const int32_t hold =
-            std::max(1, m_profile.pressGap()) + m_profile.lead() + (m_profile.lead() > 0 ? 2 : 0);
+        const int32_t hold = m_profile.holdTicks();
         const GoalTable *table = nullptr;
         GoalTable::Plan plan;
         for (size_t i = 0; i < PlayLevel::kWallMargins.size() && !table; ++i) {
-            plan = m_level.table(i).plan(s, fuel, hold);
+            plan = m_level.table(m_profile, i).plan(s, fuel, hold);
             if (plan.cost != GoalTable::kUnreachable)
-                table = &m_level.table(i);
+                table = &m_level.table(m_profile, i);
         }
         if (!table) {
             // Nothing one key at a time will do, say stuck in a corner: keys as fast as they go.
-            table = &m_level.tight();
-            plan = table->plan(s, fuel, 0, false);
+            table = &m_level.tight(m_profile);
+            plan = table->plan(s, fuel, 0);
         }
         int32_t key = plan.key;
 
@@ -475,7 +536,7 @@ private:
     {
         s = {o.x, o.y, o.dx, o.dy};
         fuel = o.fuel;
-        const LandingMap &landings = m_level.tight().landings();
+        const LandingMap &landings = m_level.landings();
         for (int32_t t = seenAt; t < aim; ++t) {
             for (const KeyPress &press : m_sent) {
                 if (press.tick == t)
@@ -591,7 +652,7 @@ private:
     {
         if (s.dx == 0 && s.dy == 0)
             return kHorizon + 1;
-        const LandingMap &landings = m_level.tight().landings();
+        const LandingMap &landings = m_level.landings();
         for (int32_t h = 1; h <= kHorizon; ++h) {
             const Flight::Landing l = landings.at(s.x + s.dx * h, s.y + s.dy * h);
             if (l == Flight::Landing::Goal)
@@ -874,7 +935,7 @@ PlaytestResult runPlaytest(const std::vector<TileMap> &maps, const PlaytestOptio
     for (const int32_t levelNumber : options.levels) {
         const CampaignRecord record =
             options.campaign ? records[size_t(levelNumber)] : startingRecord(levelNumber);
-        const PlayLevel level(maps[size_t(levelNumber)], record);
+        const PlayLevel level(maps[size_t(levelNumber)], record, options.profiles);
         result.tableSeconds.push_back(level.buildSeconds());
 
         const size_t profiles = options.profiles.size();

@@ -31,6 +31,9 @@ struct Profile
     int32_t pressGap() const;
     // How far ahead the player aims a press, so that its timing error can fall either side.
     int32_t lead() const;
+    // Ticks a push is held before the hand presses again: its key gap, with the error either
+    // side.
+    int32_t holdTicks() const;
     std::string describe() const;
 };
 
@@ -46,14 +49,16 @@ CampaignRecord startingRecord(int32_t level);
 
 // Pushes and ticks to the goal from every state (position and speed) of a level, found by a
 // search backwards from the goal through the model's own tick and thrust rule, with fuel to
-// spare. A player that follows it greedily flies the fewest pushes from wherever it is.
+// spare, for one hand: a push that another follows is held `holdTicks` ticks first. A player
+// with that hand that follows it greedily flies the fewest pushes from wherever it is.
 class GoalTable
 {
 public:
     static constexpr uint32_t kUnreachable = 0xFFFFFFFFu;
     static constexpr uint32_t kPush = 1u << 20; // a push outweighs any number of ticks
 
-    GoalTable(const StateSpace &space, LandingMap landings, const PushTable &pushes);
+    GoalTable(const StateSpace &space, LandingMap landings, const PushTable &pushes,
+              int32_t holdTicks);
 
     // Pushes * kPush + ticks, or kUnreachable.
     uint32_t at(const RouteStep &state) const
@@ -67,23 +72,24 @@ public:
         uint32_t cost = kUnreachable;
     };
     // The best thing to do from `state` with `fuel` left: drift, or one push after which the
-    // speed is held for `holdTicks` ticks, since a hand needs that long for its next key.
-    Plan plan(const RouteStep &state, int32_t fuel, int32_t holdTicks = 1,
-              bool lookAhead = true) const;
+    // speed is held for `holdTicks` ticks (the table's hand's, or fewer in a hurry).
+    Plan plan(const RouteStep &state, int32_t fuel, int32_t holdTicks) const;
     // The cost from `state` when it drifts `ticks` ticks first; kUnreachable if a wall is hit.
     uint32_t afterHolding(RouteStep state, int32_t ticks) const;
 
     const LandingMap &landings() const { return m_landings; }
+    int32_t holdTicks() const { return m_hold; }
 
 private:
     StateSpace m_space;
     LandingMap m_landings;
     PushTable m_pushes;
+    int32_t m_hold;
     std::vector<uint32_t> m_cost;
 };
 
 // A level ready to be flown many times by simulated players: its record, and the tables the
-// players steer by.
+// players steer by, one set for each hand.
 class PlayLevel
 {
 public:
@@ -94,7 +100,9 @@ public:
     // two presses, and a hand's key gap carries the vessel further than a corridor is wide.
     static constexpr int32_t kPlayerSpeedLimit = 1;
 
-    PlayLevel(const TileMap &map, const CampaignRecord &record);
+    // Tables for the hands of `hands`; every profile's when empty.
+    PlayLevel(const TileMap &map, const CampaignRecord &record,
+              const std::vector<const Profile *> &hands = {});
 
     const TileMap &map() const { return m_map; }
     const CampaignRecord &record() const { return m_record; }
@@ -102,9 +110,15 @@ public:
     int32_t speedLimit() const { return m_space.limit(); }
     const PushTable &pushes() const { return m_pushes; }
     const StateSpace &space() const { return m_space; }
-    const GoalTable &table(size_t i) const { return *m_tables[i]; }
+    // The table for `hand` that keeps kWallMargins[margin] from walls.
+    const GoalTable &table(const Profile &hand, size_t margin) const;
     // The level as it is, without margin.
-    const GoalTable &tight() const { return *m_tables.back(); }
+    const GoalTable &tight(const Profile &hand) const
+    {
+        return table(hand, kWallMargins.size() - 1);
+    }
+    // Where a tick lands, without margin.
+    const LandingMap &landings() const { return m_landings; }
     bool haven(int32_t x, int32_t y) const;
     double buildSeconds() const { return m_buildSeconds; }
 
@@ -114,7 +128,13 @@ private:
     Flight m_flight;
     StateSpace m_space;
     PushTable m_pushes;
-    std::array<std::unique_ptr<GoalTable>, kWallMargins.size()> m_tables;
+    LandingMap m_landings;
+    struct Hand
+    {
+        int32_t hold = 0;
+        std::array<std::unique_ptr<GoalTable>, kWallMargins.size()> tables;
+    };
+    std::vector<Hand> m_hands;
     std::vector<uint8_t> m_haven;
     double m_buildSeconds = 0;
 };
