@@ -127,6 +127,65 @@ TEST(Playtest, GoalTableAsksOneKeyAtATime)
     EXPECT_NE(quick.plan(cornered, 100, 1).cost, GoalTable::kUnreachable);
 }
 
+// Two rooms joined only where two tiles meet at a corner, the other two of that square blocked:
+// a slanted door. With a full obstacle beside the corner only the one diagonal line through the
+// corner gets through, so a press that may land a tick early or late finds no way. With a
+// quarter tile there (code 4, its open corner towards the door) six diagonal lines get through,
+// and the vessel can stop in that corner and drop, but nowhere on more than the nine pixels of
+// the corner's lowest row (x 286 to 294): room for a tick either side, not for five.
+TEST(Playtest, GoalTableLeavesRoomForTheTimingErrorOnlyWhereTheDoorHasIt)
+{
+    struct Row
+    {
+        const char *door;
+        uint8_t corner;  // the tile beside the corner the vessel passes
+        int32_t enough;  // ticks early or late the door leaves room for
+        int32_t tooMuch; // and ticks it does not
+    };
+    const Row rows[] = {{"quarter tile", 4, 1, 5}, {"pinhole", 8, 0, 1}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.door);
+        const TileMap map = FixtureMap()
+                                .open(1, 1, 10, 8)
+                                .open(11, 10, 21, 17)
+                                .set(11, 9, kTileFloor)
+                                .set(11, 8, row.corner)
+                                .startPad(3, 3)
+                                .goalPad(19, 15);
+        const Flight flight(map, 0, kSupplyGradeStart);
+        Flight probe = flight;
+        const LandingMap landings(probe);
+        const StateSpace space(1);
+        const PushTable pushes(flight, space);
+        const GoalTable roomy(space, landings, pushes, 9, row.enough);
+        const GoalTable cramped(space, landings, pushes, 9, row.tooMuch);
+        EXPECT_NE(roomy.at(flight.start()), GoalTable::kUnreachable);
+        EXPECT_EQ(cramped.at(flight.start()), GoalTable::kUnreachable);
+    }
+}
+
+TEST(Playtest, EachHandTriesTablesWithRoomForItsErrorFirst)
+{
+    struct Row
+    {
+        const char *name;
+        std::vector<std::pair<int32_t, int32_t>> ladder; // margin, slack
+    };
+    const Row rows[] = {
+        {"novice", {{7, 6}, {3, 6}, {0, 6}, {0, 3}, {0, 0}}},
+        {"casual", {{7, 4}, {3, 4}, {0, 4}, {0, 2}, {0, 0}}},
+        {"expert", {{7, 2}, {3, 2}, {0, 2}, {0, 1}, {0, 0}}},
+        {"oracle", {{7, 0}, {3, 0}, {0, 0}}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (const PlayLevel::Kind &kind : PlayLevel::ladder(profile(row.name)))
+            got.emplace_back(kind.margin, kind.slack);
+        EXPECT_EQ(got, row.ladder);
+    }
+}
+
 TEST(Playtest, WilsonIntervalMatchesKnownValues)
 {
     struct Row

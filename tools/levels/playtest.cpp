@@ -101,13 +101,13 @@ std::array<CampaignRecord, kLevelCount> campaignRecords()
 // ---- The goal table ----
 
 GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTable &pushTable,
-                     int32_t holdTicks)
+                     int32_t holdTicks, int32_t slack)
     : m_space(space), m_landings(std::move(landings)), m_pushes(pushTable),
-      m_hold(std::max(1, holdTicks)), m_cost(space.size(), kUnreachable)
+      m_hold(std::max(1, holdTicks)), m_slack(std::max(0, slack)),
+      m_cost(space.size(), kUnreachable)
 {
     const int32_t limit = space.limit();
     const int32_t speeds = space.speeds();
-    const uint32_t still = uint32_t(PushTable::speedIndex(0, 0, limit));
     // The speeds a push comes from, for every speed it leads to (with fuel to spare).
     std::vector<std::vector<int32_t>> from(static_cast<size_t>(speeds));
     for (int32_t u = 0; u < speeds; ++u) {
@@ -139,15 +139,50 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         }
     }
 
-    // Dijkstra backwards on (pushes, ticks), one bucket per push count, as the route search
-    // does forwards: a bucket's states come from pushes out of the bucket before and from ticks
-    // within it, both in tick order.
-    struct Entry
-    {
-        uint32_t state;
-        uint32_t ticks;
+    // What a push to `speed` made at `position` leads to, if the search has found it: the
+    // state itself when it drifts to the goal with no key more, or else, since one hand must
+    // hold a push before its next key, the state the hold ends in.
+    const auto hold = uint32_t(m_hold);
+    auto pushedHere = [&](int32_t x, int32_t y, int32_t dx, int32_t dy) -> uint32_t {
+        const RouteStep at{x, y, dx, dy};
+        if (!space.contains(at))
+            return kUnreachable;
+        const uint32_t c = m_cost[space.index(at)];
+        if (c != kUnreachable && c < kPush)
+            return c;
+        if (dx == 0 && dy == 0)
+            return c == kUnreachable ? c : c + hold;
+        const RouteStep held{x + dx * m_hold, y + dy * m_hold, dx, dy};
+        if (!space.contains(held))
+            return kUnreachable;
+        const uint32_t h = space.index(held);
+        return run[h] >= hold && m_cost[h] != kUnreachable ? m_cost[h] + hold : kUnreachable;
     };
-    std::vector<Entry> seeds;
+    // Where a press aimed at (x, y) with speed (dx, dy) may land: `slack` ticks early or late,
+    // if the vessel was or will be free there. False if it would meet a wall first.
+    const int32_t shifts[3] = {0, -m_slack, m_slack};
+    auto shiftFree = [&](int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t e) {
+        const int32_t step = e < 0 ? -1 : 1;
+        for (int32_t k = step; k != e + step; k += step) {
+            if (m_landings.at(x + dx * k, y + dy * k) != Flight::Landing::Free)
+                return false;
+        }
+        return true;
+    };
+
+    // Dijkstra backwards on (pushes, ticks), one round per push count: a round's states come
+    // from pushes out of the round before and from ticks within it. A push counts once every
+    // place its press may land has a way on, at the worst of them; costs within a round then
+    // arrive out of order, so each round keeps one list per cost (Dial's buckets).
+    using Buckets = std::vector<std::vector<uint32_t>>;
+    auto add = [](Buckets &buckets, uint32_t cost, uint32_t state) {
+        cost = std::min(cost, kPush - 1);
+        if (cost >= buckets.size())
+            buckets.resize(size_t(cost) + 1);
+        buckets[cost].push_back(state);
+    };
+    Buckets round;
+    Buckets next;
     for (int32_t y = 0; y < kFieldHeight; ++y) {
         for (int32_t x = 0; x < kFieldWidth; ++x) {
             if (m_landings.at(x, y) != Flight::Landing::Goal)
@@ -156,57 +191,80 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                 for (int32_t dx = -limit; dx <= limit; ++dx) {
                     const RouteStep before{x - dx, y - dy, dx, dy};
                     if ((dx != 0 || dy != 0) && space.contains(before))
-                        seeds.push_back({space.index(before), 1});
+                        add(round, 1, space.index(before));
                 }
             }
         }
     }
-    const auto hold = uint32_t(m_hold);
-    std::vector<Entry> nextSeeds;
-    std::vector<Entry> queue;
-    for (uint32_t pushes = 0; !seeds.empty(); ++pushes) {
-        queue.clear();
-        nextSeeds.clear();
-        size_t si = 0;
-        size_t qi = 0;
-        while (si < seeds.size() || qi < queue.size()) {
-            const bool fromQueue =
-                qi < queue.size() && (si == seeds.size() || queue[qi].ticks < seeds[si].ticks);
-            const Entry e = fromQueue ? queue[qi++] : seeds[si++];
-            if (m_cost[e.state] != kUnreachable)
-                continue;
-            m_cost[e.state] = pushes * kPush + std::min(e.ticks, kPush - 1);
+    for (uint32_t pushes = 0; !round.empty(); ++pushes) {
+        for (uint32_t cost = 0; cost < round.size(); ++cost) {
+            // The list may grow (and the buckets move) while it is read.
+            for (size_t i = 0; i < round[cost].size(); ++i) {
+                const uint32_t state = round[cost][i];
+                if (m_cost[state] != kUnreachable)
+                    continue;
+                m_cost[state] = pushes * kPush + cost;
 
-            const RouteStep s = space.decode(e.state);
-            // A tick that lands here from one speed behind, if landing here is allowed.
-            if ((s.dx != 0 || s.dy != 0) && m_landings.at(s.x, s.y) == Flight::Landing::Free) {
-                const RouteStep behind{s.x - s.dx, s.y - s.dy, s.dx, s.dy};
-                if (space.contains(behind)) {
-                    const uint32_t at = space.index(behind);
-                    if (m_cost[at] == kUnreachable)
-                        queue.push_back({at, e.ticks + 1});
+                const RouteStep s = space.decode(state);
+                // A tick that lands here from one speed behind, if landing here is allowed.
+                if ((s.dx != 0 || s.dy != 0) && m_landings.at(s.x, s.y) == Flight::Landing::Free) {
+                    const RouteStep behind{s.x - s.dx, s.y - s.dy, s.dx, s.dy};
+                    if (space.contains(behind)) {
+                        const uint32_t at = space.index(behind);
+                        if (m_cost[at] == kUnreachable)
+                            add(round, cost + 1, at);
+                    }
                 }
-            }
-            // A push that leads here. One hand presses one key at a time: unless no key follows,
-            // the push was made where the vessel was the hold's ticks ago and held since.
-            const uint32_t speed = e.state % uint32_t(speeds);
-            uint32_t position = e.state - speed;
-            uint32_t ticks = e.ticks;
-            if (pushes > 0) {
-                ticks += hold;
-                if (speed != still) {
-                    const RouteStep pushed{s.x - s.dx * m_hold, s.y - s.dy * m_hold, 0, 0};
-                    if (run[e.state] < hold || !space.contains(pushed))
-                        continue;
-                    position = space.index(pushed) - still;
+                // The push this state ends, and where it was made.
+                RouteStep pushed = s;
+                if (pushes > 0) {
+                    if (s.dx != 0 || s.dy != 0) {
+                        if (run[state] < hold)
+                            continue;
+                        pushed.x -= s.dx * m_hold;
+                        pushed.y -= s.dy * m_hold;
+                    }
                 }
-            }
-            for (const int32_t u : from[speed]) {
-                if (m_cost[position + uint32_t(u)] == kUnreachable)
-                    nextSeeds.push_back({position + uint32_t(u), ticks});
+                if (!insidePlayfield(pushed.x, pushed.y))
+                    continue;
+                const uint32_t speed = state % uint32_t(speeds);
+                for (const int32_t u : from[speed]) {
+                    const int32_t ux = u % (2 * limit + 1) - limit;
+                    const int32_t uy = u / (2 * limit + 1) - limit;
+                    const bool moving = ux != 0 || uy != 0;
+                    // Each press aim that could have landed here: the push counts when every
+                    // place it may land has a way on; this state may be the last of them.
+                    for (const int32_t e : shifts) {
+                        if (e != 0 && (!moving || m_slack == 0))
+                            continue;
+                        const int32_t ax = pushed.x - ux * e;
+                        const int32_t ay = pushed.y - uy * e;
+                        const RouteStep aim{ax, ay, ux, uy};
+                        if (!space.contains(aim) || m_cost[space.index(aim)] != kUnreachable)
+                            continue;
+                        uint32_t worst = 0;
+                        for (const int32_t f : shifts) {
+                            if (f != 0 && (!moving || m_slack == 0))
+                                continue;
+                            if (f != 0 && !shiftFree(ax, ay, ux, uy, f)) {
+                                worst = kUnreachable;
+                                break;
+                            }
+                            const uint32_t c = pushedHere(ax + ux * f, ay + uy * f, s.dx, s.dy);
+                            if (c == kUnreachable) {
+                                worst = kUnreachable;
+                                break;
+                            }
+                            worst = std::max(worst, c);
+                        }
+                        if (worst != kUnreachable)
+                            add(next, worst % kPush, space.index(aim));
+                    }
+                }
             }
         }
-        std::swap(seeds, nextSeeds);
+        std::swap(round, next);
+        next.clear();
     }
 }
 
@@ -228,6 +286,26 @@ uint32_t GoalTable::afterHolding(RouteStep s, int32_t ticks) const
     return c == kUnreachable ? c : c + uint32_t(ticks);
 }
 
+uint32_t GoalTable::pushedCost(const RouteStep &s, int32_t dx, int32_t dy, int32_t holdTicks) const
+{
+    const bool moving = s.dx != 0 || s.dy != 0;
+    uint32_t worst = 0;
+    for (const int32_t e : {0, -m_slack, m_slack}) {
+        if (e != 0 && (!moving || m_slack == 0))
+            continue;
+        const int32_t step = e < 0 ? -1 : 1;
+        for (int32_t k = step; e != 0 && k != e + step; k += step) {
+            if (m_landings.at(s.x + s.dx * k, s.y + s.dy * k) != Flight::Landing::Free)
+                return kUnreachable;
+        }
+        const uint32_t c = afterHolding({s.x + s.dx * e, s.y + s.dy * e, dx, dy}, holdTicks);
+        if (c == kUnreachable)
+            return c;
+        worst = std::max(worst, c);
+    }
+    return worst;
+}
+
 GoalTable::Plan GoalTable::plan(const RouteStep &s, int32_t fuel, int32_t holdTicks) const
 {
     Plan best;
@@ -241,8 +319,7 @@ GoalTable::Plan GoalTable::plan(const RouteStep &s, int32_t fuel, int32_t holdTi
             const int32_t v = m_pushes.next(fuel == 1, speed, k);
             if (v < 0)
                 continue;
-            const RouteStep pushed{s.x, s.y, v % span - limit, v / span - limit};
-            const uint32_t c = afterHolding(pushed, holdTicks);
+            const uint32_t c = pushedCost(s, v % span - limit, v / span - limit, holdTicks);
             if (c != kUnreachable && c + kPush < best.cost) {
                 best.cost = c + kPush;
                 best.key = kArrowKeys[k];
@@ -265,6 +342,17 @@ GoalTable::Plan GoalTable::plan(const RouteStep &s, int32_t fuel, int32_t holdTi
     return best;
 }
 
+std::vector<PlayLevel::Kind> PlayLevel::ladder(const Profile &hand)
+{
+    const int32_t slack = hand.lead();
+    std::vector<Kind> kinds = {{7, slack}, {3, slack}, {0, slack}};
+    for (const int32_t less : {(slack + 1) / 2, 0}) {
+        if (less < kinds.back().slack)
+            kinds.push_back({0, less});
+    }
+    return kinds;
+}
+
 PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
                      const std::vector<const Profile *> &hands)
     : m_map(map), m_record(record), m_flight(map, record.level, record.fuelGrade),
@@ -272,30 +360,47 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
       m_haven(size_t(kFieldWidth) * kFieldHeight, 0)
 {
     const auto began = std::chrono::steady_clock::now();
-    std::vector<int32_t> holds;
-    for (const Profile &hand : playerProfiles())
-        holds.push_back(hand.holdTicks());
-    if (!hands.empty()) {
-        holds.clear();
-        for (const Profile *hand : hands)
-            holds.push_back(hand->holdTicks());
+    std::vector<const Profile *> wanted = hands;
+    if (wanted.empty()) {
+        for (const Profile &hand : playerProfiles())
+            wanted.push_back(&hand);
     }
-    for (const int32_t hold : holds) {
-        if (std::none_of(m_hands.begin(), m_hands.end(),
-                         [&](const Hand &h) { return h.hold == hold; }))
-            m_hands.push_back({hold, {}});
+    struct Job
+    {
+        Hand *hand;
+        Kind kind;
+        size_t slot;
+    };
+    m_hands.reserve(wanted.size());
+    for (const Profile *hand : wanted) {
+        if (std::none_of(m_hands.begin(), m_hands.end(), [&](const Hand &h) {
+                return h.hold == hand->holdTicks() && h.slack == hand->lead();
+            })) {
+            m_hands.push_back({hand->holdTicks(), hand->lead(), {}});
+        }
+    }
+    std::vector<Job> jobs;
+    for (Hand &hand : m_hands) {
+        std::vector<Kind> kinds;
+        for (const Profile *p : wanted) {
+            if (p->holdTicks() == hand.hold && p->lead() == hand.slack) {
+                kinds = ladder(*p);
+                break;
+            }
+        }
+        hand.tables.resize(kinds.size());
+        for (size_t i = 0; i < kinds.size(); ++i)
+            jobs.push_back({&hand, kinds[i], i});
     }
     // The searches are independent: they share the cores.
-    const size_t jobs = m_hands.size() * kWallMargins.size();
     std::atomic<size_t> next{0};
     auto build = [&] {
-        for (size_t i = next++; i < jobs; i = next++) {
-            Hand &hand = m_hands[i / kWallMargins.size()];
-            const size_t margin = i % kWallMargins.size();
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            const Job &job = jobs[i];
             LandingMap inflated = m_landings;
-            inflated.inflate(kWallMargins[margin]);
-            hand.tables[margin] =
-                std::make_unique<GoalTable>(m_space, std::move(inflated), m_pushes, hand.hold);
+            inflated.inflate(job.kind.margin);
+            job.hand->tables[job.slot] = std::make_unique<GoalTable>(
+                m_space, std::move(inflated), m_pushes, job.hand->hold, job.kind.slack);
         }
     };
     std::thread helper(build);
@@ -309,14 +414,13 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
-const GoalTable &PlayLevel::table(const Profile &hand, size_t margin) const
+const std::vector<std::unique_ptr<GoalTable>> &PlayLevel::tables(const Profile &hand) const
 {
-    const int32_t hold = hand.holdTicks();
     for (const Hand &h : m_hands) {
-        if (h.hold == hold)
-            return *h.tables[margin];
+        if (h.hold == hand.holdTicks() && h.slack == hand.lead())
+            return h.tables;
     }
-    throw std::logic_error("no table for the hand of " + hand.name);
+    throw std::logic_error("no tables for the hand of " + hand.name);
 }
 
 bool PlayLevel::haven(int32_t x, int32_t y) const
@@ -470,10 +574,12 @@ public:
         const int32_t hold = m_profile.holdTicks();
         const GoalTable *table = nullptr;
         GoalTable::Plan plan;
-        for (size_t i = 0; i < PlayLevel::kWallMargins.size() && !table; ++i) {
-            plan = m_level.table(m_profile, i).plan(s, fuel, hold);
-            if (plan.cost != GoalTable::kUnreachable)
-                table = &m_level.table(m_profile, i);
+        for (const auto &candidate : m_level.tables(m_profile)) {
+            plan = candidate->plan(s, fuel, hold);
+            if (plan.cost != GoalTable::kUnreachable) {
+                table = candidate.get();
+                break;
+            }
         }
         if (!table) {
             // Nothing one key at a time will do, say stuck in a corner: keys as fast as they go.
@@ -669,6 +775,7 @@ private:
     int32_t dodge(const RouteStep &s, int32_t fuel, int32_t elapsed, const GoalTable &table,
                   const GoalTable::Plan &plan)
     {
+        const GoalTable &tight = m_level.tight(m_profile);
         const int32_t limit = m_level.speedLimit();
         const int32_t routePushes =
             plan.cost == GoalTable::kUnreachable ? 0 : int32_t(plan.cost / GoalTable::kPush);
@@ -695,7 +802,7 @@ private:
             Score score;
             score.pushes = std::abs(v.dx - s.dx) + std::abs(v.dy - s.dy);
             const int32_t walls = wallTicks(v);
-            score.wallOk = walls > wallRoom;
+            score.wallOk = walls > wallRoom && tight.at(v) != GoalTable::kUnreachable;
             score.room = std::min(danger(v, elapsed, 0, walls), safe);
             const uint32_t c = table.at(v);
             score.cost =
@@ -743,24 +850,39 @@ private:
             if (planned.dx == bestSpeed.dx && planned.dy == bestSpeed.dy)
                 return plan.key;
         }
+        // Only a key after which the one hand can still keep clear of the walls.
+        auto survivable = [&](int32_t key) {
+            RouteStep pressed = s;
+            int32_t left = fuel;
+            if (key < 0)
+                return tight.at(pressed) != GoalTable::kUnreachable;
+            applyKey(key, pressed, left);
+            return tight.afterHolding(pressed, m_profile.holdTicks()) != GoalTable::kUnreachable;
+        };
+        auto firstSurvivable = [&](std::initializer_list<int32_t> keys) {
+            for (const int32_t key : keys) {
+                if (survivable(key))
+                    return key;
+            }
+            return plan.key;
+        };
         const int32_t ex = bestSpeed.dx - s.dx;
         const int32_t ey = bestSpeed.dy - s.dy;
         if (ex == 0 && ey == 0)
-            return -1;
+            return firstSurvivable({-1});
         // Of the two axes to change, first the one that leaves the safer speed in between.
         const int32_t xKey = ex < 0 ? kVkLeft : kVkRight;
         const int32_t yKey = ey < 0 ? kVkUp : kVkDown;
         if (ex == 0)
-            return yKey;
+            return firstSurvivable({yKey});
         if (ey == 0)
-            return xKey;
+            return firstSurvivable({xKey});
         const RouteStep viaX{s.x, s.y, s.dx + (ex < 0 ? -1 : 1), s.dy};
         const RouteStep viaY{s.x, s.y, s.dx, s.dy + (ey < 0 ? -1 : 1)};
         const Score sx = scoreOf(viaX);
         const Score sy = scoreOf(viaY);
-        if (sx.wallOk != sy.wallOk)
-            return sx.wallOk ? xKey : yKey;
-        return sx.room >= sy.room ? xKey : yKey;
+        const bool xFirst = sx.wallOk != sy.wallOk ? sx.wallOk : sx.room >= sy.room;
+        return xFirst ? firstSurvivable({xKey, yKey}) : firstSurvivable({yKey, xKey});
     }
 
     const PlayLevel &m_level;

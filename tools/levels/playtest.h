@@ -57,8 +57,11 @@ public:
     static constexpr uint32_t kUnreachable = 0xFFFFFFFFu;
     static constexpr uint32_t kPush = 1u << 20; // a push outweighs any number of ticks
 
+    // `slack`: a push counts only where it does whether its press lands that many ticks early,
+    // on time or late, and at the worst of the three: the player aims where its timing error
+    // has room.
     GoalTable(const StateSpace &space, LandingMap landings, const PushTable &pushes,
-              int32_t holdTicks);
+              int32_t holdTicks, int32_t slack = 0);
 
     // Pushes * kPush + ticks, or kUnreachable.
     uint32_t at(const RouteStep &state) const
@@ -72,19 +75,25 @@ public:
         uint32_t cost = kUnreachable;
     };
     // The best thing to do from `state` with `fuel` left: drift, or one push after which the
-    // speed is held for `holdTicks` ticks (the table's hand's, or fewer in a hurry).
+    // speed is held for `holdTicks` ticks (the table's hand's, or fewer in a hurry), judged at
+    // the worst place the press may land.
     Plan plan(const RouteStep &state, int32_t fuel, int32_t holdTicks) const;
+    // The cost of a push to (dx, dy) from `state` held `holdTicks`, at the worst of the places
+    // the press may land; kUnreachable if any of them leads into a wall.
+    uint32_t pushedCost(const RouteStep &state, int32_t dx, int32_t dy, int32_t holdTicks) const;
     // The cost from `state` when it drifts `ticks` ticks first; kUnreachable if a wall is hit.
     uint32_t afterHolding(RouteStep state, int32_t ticks) const;
 
     const LandingMap &landings() const { return m_landings; }
     int32_t holdTicks() const { return m_hold; }
+    int32_t slack() const { return m_slack; }
 
 private:
     StateSpace m_space;
     LandingMap m_landings;
     PushTable m_pushes;
     int32_t m_hold;
+    int32_t m_slack;
     std::vector<uint32_t> m_cost;
 };
 
@@ -93,9 +102,16 @@ private:
 class PlayLevel
 {
 public:
-    // The room kept from walls, widest first: a player steers by the first table that has a
-    // way on from where it is. The last keeps none.
-    static constexpr std::array<int32_t, 3> kWallMargins = {7, 3, 0};
+    // What a table keeps room for: pixels from walls, and ticks of timing error either side.
+    struct Kind
+    {
+        int32_t margin = 0;
+        int32_t slack = 0;
+    };
+    // The tables a hand steers by, in the order it tries them: the first with a way on from
+    // where it is. Wide margins with room for the hand's timing error first, then the level as
+    // it is with less and less room for the error; the last keeps none of either.
+    static std::vector<Kind> ladder(const Profile &hand);
     // The players keep to one pixel a tick on each axis, turbo or not: at two, stopping takes
     // two presses, and a hand's key gap carries the vessel further than a corridor is wide.
     static constexpr int32_t kPlayerSpeedLimit = 1;
@@ -110,13 +126,10 @@ public:
     int32_t speedLimit() const { return m_space.limit(); }
     const PushTable &pushes() const { return m_pushes; }
     const StateSpace &space() const { return m_space; }
-    // The table for `hand` that keeps kWallMargins[margin] from walls.
-    const GoalTable &table(const Profile &hand, size_t margin) const;
-    // The level as it is, without margin.
-    const GoalTable &tight(const Profile &hand) const
-    {
-        return table(hand, kWallMargins.size() - 1);
-    }
+    // The tables of `hand`'s ladder, in its order.
+    const std::vector<std::unique_ptr<GoalTable>> &tables(const Profile &hand) const;
+    // The level as it is, with no room kept.
+    const GoalTable &tight(const Profile &hand) const { return *tables(hand).back(); }
     // Where a tick lands, without margin.
     const LandingMap &landings() const { return m_landings; }
     bool haven(int32_t x, int32_t y) const;
@@ -132,7 +145,8 @@ private:
     struct Hand
     {
         int32_t hold = 0;
-        std::array<std::unique_ptr<GoalTable>, kWallMargins.size()> tables;
+        int32_t slack = 0;
+        std::vector<std::unique_ptr<GoalTable>> tables;
     };
     std::vector<Hand> m_hands;
     std::vector<uint8_t> m_haven;
