@@ -65,8 +65,8 @@ TEST_F(BuiltLevels, RoutesMatchTheLevelTable)
     {
         int32_t pushes, ticks;
     };
-    const Row table[kLevelCount] = {{5, 498}, {9, 744},  {13, 912},  {16, 952},  {17, 886},
-                                    {9, 706}, {11, 673}, {21, 1066}, {25, 1014}, {56, 1735}};
+    const Row table[kLevelCount] = {{5, 498},   {9, 744},   {13, 901},  {15, 952},  {19, 886},
+                                    {29, 1272}, {35, 1329}, {21, 1029}, {25, 1022}, {54, 1729}};
     for (int32_t level = 0; level < kLevelCount; ++level) {
         const auto &route = s_routes[size_t(level)];
         ASSERT_TRUE(route) << "level " << level;
@@ -76,9 +76,9 @@ TEST_F(BuiltLevels, RoutesMatchTheLevelTable)
 }
 
 // How hard a level is, is measured by the simulated players (talvo-levels playtest, the README's
-// table): the shortest routes of the middle levels were cut where long ones lost even an expert
-// to walls. What stays is the introduction, whose routes grow from level to level, and the
-// serpent, the longest way of all.
+// table), not by the length of its route: slanted doors make a short way hard. What the route
+// table keeps is the introduction, whose routes grow from level to level, and the serpent, the
+// longest way of all.
 TEST_F(BuiltLevels, FirstLevelsGrowAndTheLastIsTheLongest)
 {
     for (int32_t level = 1; level <= 3; ++level) {
