@@ -87,7 +87,7 @@ void BM_ModelTicksOfCasualFlightsLevel5(benchmark::State &state)
 }
 BENCHMARK(BM_ModelTicksOfCasualFlightsLevel5)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// A level's tables (three wall margins for each of the four hands) for the grades the campaign
+// A level's tables (each of the four hands' ladder: 18 searches) for the grades the campaign
 // flies it with; the two cores share the searches.
 void BM_TablesPerLevel(benchmark::State &state)
 {
@@ -104,8 +104,8 @@ BENCHMARK(BM_TablesPerLevel)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// One table alone (the casual hand's), single-threaded: the starting grades and the last
-// level's.
+// One table alone, single-threaded: the casual hand's level as it is with room for its timing
+// error, the dearest of its ladder; the starting grades and the last level's.
 void BM_OneTable(benchmark::State &state)
 {
     const auto level = int32_t(state.range(0));
@@ -115,9 +115,9 @@ void BM_OneTable(benchmark::State &state)
     const LandingMap landings(probe);
     const StateSpace space(PlayLevel::kPlayerSpeedLimit);
     const PushTable pushes(flight, space);
-    const int32_t hold = findProfile("casual")->holdTicks();
+    const Profile &casual = *findProfile("casual");
     for (auto _ : state) {
-        const GoalTable table(space, landings, pushes, hold);
+        const GoalTable table(space, landings, pushes, casual.holdTicks(), casual.lead());
         benchmark::DoNotOptimize(table);
     }
 }
