@@ -231,21 +231,20 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                 for (const int32_t u : from[speed]) {
                     const int32_t ux = u % (2 * limit + 1) - limit;
                     const int32_t uy = u / (2 * limit + 1) - limit;
-                    const bool moving = ux != 0 || uy != 0;
+                    // A still vessel is where it is whenever the press lands.
+                    const size_t places = (ux != 0 || uy != 0) && m_slack > 0 ? 3 : 1;
                     // Each press aim that could have landed here: the push counts when every
                     // place it may land has a way on; this state may be the last of them.
-                    for (const int32_t e : shifts) {
-                        if (e != 0 && (!moving || m_slack == 0))
-                            continue;
+                    for (size_t aimed = 0; aimed < places; ++aimed) {
+                        const int32_t e = shifts[aimed];
                         const int32_t ax = pushed.x - ux * e;
                         const int32_t ay = pushed.y - uy * e;
                         const RouteStep aim{ax, ay, ux, uy};
                         if (!space.contains(aim) || m_cost[space.index(aim)] != kUnreachable)
                             continue;
                         uint32_t worst = 0;
-                        for (const int32_t f : shifts) {
-                            if (f != 0 && (!moving || m_slack == 0))
-                                continue;
+                        for (size_t landed = 0; landed < places; ++landed) {
+                            const int32_t f = shifts[landed];
                             if (f != 0 && !shiftFree(ax, ay, ux, uy, f)) {
                                 worst = kUnreachable;
                                 break;
@@ -288,11 +287,12 @@ uint32_t GoalTable::afterHolding(RouteStep s, int32_t ticks) const
 
 uint32_t GoalTable::pushedCost(const RouteStep &s, int32_t dx, int32_t dy, int32_t holdTicks) const
 {
-    const bool moving = s.dx != 0 || s.dy != 0;
+    // A still vessel is where it is whenever the press lands.
+    const size_t places = (s.dx != 0 || s.dy != 0) && m_slack > 0 ? 3 : 1;
+    const int32_t shifts[3] = {0, -m_slack, m_slack};
     uint32_t worst = 0;
-    for (const int32_t e : {0, -m_slack, m_slack}) {
-        if (e != 0 && (!moving || m_slack == 0))
-            continue;
+    for (size_t i = 0; i < places; ++i) {
+        const int32_t e = shifts[i];
         const int32_t step = e < 0 ? -1 : 1;
         for (int32_t k = step; e != 0 && k != e + step; k += step) {
             if (m_landings.at(s.x + s.dx * k, s.y + s.dy * k) != Flight::Landing::Free)
