@@ -63,11 +63,9 @@ void BM_ModelTicksOfCasualFlightsLevel5(benchmark::State &state)
     std::vector<Recorded> flights;
     for (int32_t i = 0; i < 20; ++i) {
         Recorded r{botSeed(1, 5, i), {}};
-        Game game;
-        startLevelOnMap(game, level.record(), level.map(), r.seed);
         FlightHooks hooks;
         hooks.presses = &r.presses;
-        flyPlayer(level, casual, game, motorSeed(1, casual, 5, i), hooks);
+        playFlight(level, casual, 1, i, hooks);
         flights.push_back(std::move(r));
     }
     size_t i = 0;

@@ -158,17 +158,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         const uint32_t h = space.index(held);
         return run[h] >= hold && m_cost[h] != kUnreachable ? m_cost[h] + hold : kUnreachable;
     };
-    // Where a press aimed at (x, y) with speed (dx, dy) may land: `slack` ticks early or late,
-    // if the vessel was or will be free there. False if it would meet a wall first.
     const int32_t shifts[3] = {0, -m_slack, m_slack};
-    auto shiftFree = [&](int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t e) {
-        const int32_t step = e < 0 ? -1 : 1;
-        for (int32_t k = step; k != e + step; k += step) {
-            if (m_landings.at(x + dx * k, y + dy * k) != Flight::Landing::Free)
-                return false;
-        }
-        return true;
-    };
 
     // Dijkstra backwards on (pushes, ticks), one round per push count: a round's states come
     // from pushes out of the round before and from ticks within it. A push counts once every
@@ -245,7 +235,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                         uint32_t worst = 0;
                         for (size_t landed = 0; landed < places; ++landed) {
                             const int32_t f = shifts[landed];
-                            if (f != 0 && !shiftFree(ax, ay, ux, uy, f)) {
+                            if (!pressLandsFree({ax, ay, ux, uy}, f)) {
                                 worst = kUnreachable;
                                 break;
                             }
@@ -285,6 +275,16 @@ uint32_t GoalTable::afterHolding(RouteStep s, int32_t ticks) const
     return c == kUnreachable ? c : c + uint32_t(ticks);
 }
 
+bool GoalTable::pressLandsFree(const RouteStep &s, int32_t ticks) const
+{
+    const int32_t step = ticks < 0 ? -1 : 1;
+    for (int32_t k = step; ticks != 0 && k != ticks + step; k += step) {
+        if (m_landings.at(s.x + s.dx * k, s.y + s.dy * k) != Flight::Landing::Free)
+            return false;
+    }
+    return true;
+}
+
 uint32_t GoalTable::pushedCost(const RouteStep &s, int32_t dx, int32_t dy, int32_t holdTicks) const
 {
     // A still vessel is where it is whenever the press lands.
@@ -293,11 +293,8 @@ uint32_t GoalTable::pushedCost(const RouteStep &s, int32_t dx, int32_t dy, int32
     uint32_t worst = 0;
     for (size_t i = 0; i < places; ++i) {
         const int32_t e = shifts[i];
-        const int32_t step = e < 0 ? -1 : 1;
-        for (int32_t k = step; e != 0 && k != e + step; k += step) {
-            if (m_landings.at(s.x + s.dx * k, s.y + s.dy * k) != Flight::Landing::Free)
-                return kUnreachable;
-        }
+        if (!pressLandsFree(s, e))
+            return kUnreachable;
         const uint32_t c = afterHolding({s.x + s.dx * e, s.y + s.dy * e, dx, dy}, holdTicks);
         if (c == kUnreachable)
             return c;
@@ -371,23 +368,14 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
         Kind kind;
         size_t slot;
     };
-    m_hands.reserve(wanted.size());
-    for (const Profile *hand : wanted) {
-        if (std::none_of(m_hands.begin(), m_hands.end(), [&](const Hand &h) {
-                return h.hold == hand->holdTicks() && h.slack == hand->lead();
-            })) {
-            m_hands.push_back({hand->holdTicks(), hand->lead(), {}});
-        }
-    }
     std::vector<Job> jobs;
-    for (Hand &hand : m_hands) {
-        std::vector<Kind> kinds;
-        for (const Profile *p : wanted) {
-            if (p->holdTicks() == hand.hold && p->lead() == hand.slack) {
-                kinds = ladder(*p);
-                break;
-            }
-        }
+    // Hands alike in hold and error share their tables; the jobs keep pointers into m_hands.
+    m_hands.reserve(wanted.size());
+    for (const Profile *p : wanted) {
+        if (std::any_of(m_hands.begin(), m_hands.end(), [&](const Hand &h) { return h.fits(*p); }))
+            continue;
+        Hand &hand = m_hands.emplace_back(Hand{p->holdTicks(), p->lead(), {}});
+        const std::vector<Kind> kinds = ladder(*p);
         hand.tables.resize(kinds.size());
         for (size_t i = 0; i < kinds.size(); ++i)
             jobs.push_back({&hand, kinds[i], i});
@@ -417,7 +405,7 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
 const std::vector<std::unique_ptr<GoalTable>> &PlayLevel::tables(const Profile &hand) const
 {
     for (const Hand &h : m_hands) {
-        if (h.hold == hand.holdTicks() && h.slack == hand.lead())
+        if (h.fits(hand))
             return h.tables;
     }
     throw std::logic_error("no tables for the hand of " + hand.name);
@@ -976,11 +964,11 @@ uint64_t motorSeed(uint64_t seed, const Profile &profile, int32_t level, int32_t
 }
 
 FlightResult playFlight(const PlayLevel &level, const Profile &profile, uint64_t seed,
-                        int32_t index)
+                        int32_t index, const FlightHooks &hooks)
 {
     Game game;
     startLevelOnMap(game, level.record(), level.map(), botSeed(seed, level.level(), index));
-    return flyPlayer(level, profile, game, motorSeed(seed, profile, level.level(), index));
+    return flyPlayer(level, profile, game, motorSeed(seed, profile, level.level(), index), hooks);
 }
 
 // ---- Statistics ----

@@ -92,6 +92,10 @@ private:
     StateSpace m_space;
     LandingMap m_landings;
     PushTable m_pushes;
+    // Whether a press aimed with the vessel at `state` and landing `ticks` ticks late (early if
+    // negative) finds the vessel on free ground all the way.
+    bool pressLandsFree(const RouteStep &state, int32_t ticks) const;
+
     int32_t m_hold;
     int32_t m_slack;
     std::vector<uint32_t> m_cost;
@@ -147,6 +151,11 @@ private:
         int32_t hold = 0;
         int32_t slack = 0;
         std::vector<std::unique_ptr<GoalTable>> tables;
+
+        bool fits(const Profile &hand) const
+        {
+            return hold == hand.holdTicks() && slack == hand.lead();
+        }
     };
     std::vector<Hand> m_hands;
     std::vector<uint8_t> m_haven;
@@ -223,7 +232,7 @@ uint64_t motorSeed(uint64_t seed, const Profile &profile, int32_t level, int32_t
 
 // One whole flight: level start with the bots from the seed, then the player.
 FlightResult playFlight(const PlayLevel &level, const Profile &profile, uint64_t seed,
-                        int32_t index);
+                        int32_t index, const FlightHooks &hooks = {});
 
 // The press timing of a hand: each intended press lands at its tick plus a normal error,
 // rounded, never before `now`, never before the press before it, and never sooner after it than
