@@ -20,7 +20,7 @@ int &GameApplication::beforeStart(int &argc)
 
 GameApplication::GameApplication(int &argc, char **argv) : QApplication(beforeStart(argc), argv)
 {
-    setApplicationName(Application::kTitle);
+    setApplicationName(kGameTitle);
     setDesktopFileName(QStringLiteral(TALVO_APP_ID));
     setWindowIcon(QIcon(QPixmap::fromImage(gameIcon())));
     // Every way out goes through the terminate request, never through the last window closing.
@@ -33,17 +33,34 @@ Program::Program(Dialogs &dialogs) : Program(nullptr, &dialogs) {}
 
 Program::Program(std::unique_ptr<MessageBoxes> ownBoxes, Dialogs *dialogs)
     : m_ownBoxes(std::move(ownBoxes)), m_dialogs(dialogs ? *dialogs : *m_ownBoxes),
-      m_form1(m_application, m_dialogs), m_form2(m_application, m_dialogs)
+      m_briefingScreen(m_game, m_dialogs), m_flightScreen(m_game, m_dialogs)
 {
-    m_form1.setFlightScreen(&m_form2);
-    m_form2.setBriefingScreen(&m_form1);
+    auto exit = [this] {
+        m_exitRequest.request();
+    };
+    QObject::connect(&m_briefingScreen, &BriefingScreen::exitRequested, exit);
+    QObject::connect(&m_flightScreen, &FlightScreen::exitRequested, exit);
+    QObject::connect(&m_briefingScreen, &BriefingScreen::flightRequested,
+                     [this] { swap(m_briefingScreen, m_flightScreen); });
+    QObject::connect(&m_flightScreen, &FlightScreen::levelEnded, [this](Outcome outcome) {
+        m_briefingScreen.showLevelEnd(outcome);
+        swap(m_flightScreen, m_briefingScreen);
+    });
+    QObject::connect(&m_flightScreen, &FlightScreen::levelAbandoned,
+                     [this] { swap(m_flightScreen, m_briefingScreen); });
 }
 
 Program::~Program() = default;
 
 void Program::start()
 {
-    m_form1.show();
+    m_briefingScreen.show();
+}
+
+void Program::swap(Form &from, Form &to)
+{
+    to.show();
+    from.hide();
 }
 
 } // namespace talvo

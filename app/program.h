@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "toolkit/application.h"
+#include "model/game.h"
 #include "toolkit/dialogs.h"
-#include "ui/unit1.h"
-#include "ui/unit2.h"
+#include "toolkit/exitrequest.h"
+#include "ui/briefingscreen.h"
+#include "ui/flightscreen.h"
 
 #include <QApplication>
 #include <memory>
@@ -22,9 +23,10 @@ private:
     static int &beforeStart(int &argc);
 };
 
-// The program block: the terminate request, the message boxes, and both screens, the briefing
-// screen first (the main window), linked to each other. The game, the probe and the tests all
-// build it here, so they run the same program.
+// The program block: the game, the message boxes and both screens, the briefing screen first
+// (the main window), and the links between them: each screen shows the game and passes the
+// player's input to it; a screen that is done says so, and the other one takes over here. The
+// game, the probe and the tests all build it here, so they run the same program.
 class Program
 {
 public:
@@ -39,19 +41,25 @@ public:
     // The briefing screen appears, as when the message loop starts.
     void start();
 
-    Application &application() { return m_application; }
-    Dialogs &dialogs() { return m_dialogs; }
-    TForm1 &form1() { return m_form1; }
-    TForm2 &form2() { return m_form2; }
+    const Game &game() const { return m_game; }
+    // Picks a game up at the record given, as if it had been played there: tests set up a later
+    // point of a game this way.
+    void resumeGame(const CampaignRecord &record) { m_game = Game(record); }
+    ExitRequest &exitRequest() { return m_exitRequest; }
+    BriefingScreen &briefingScreen() { return m_briefingScreen; }
+    FlightScreen &flightScreen() { return m_flightScreen; }
 
 private:
     Program(std::unique_ptr<MessageBoxes> ownBoxes, Dialogs *dialogs);
+    // The new window first, then the old one hidden: one of them is always on screen.
+    static void swap(Form &from, Form &to);
 
     std::unique_ptr<MessageBoxes> m_ownBoxes;
-    Application m_application;
+    ExitRequest m_exitRequest;
     Dialogs &m_dialogs;
-    TForm1 m_form1;
-    TForm2 m_form2;
+    Game m_game;
+    BriefingScreen m_briefingScreen;
+    FlightScreen m_flightScreen;
 };
 
 } // namespace talvo

@@ -14,11 +14,11 @@
 #include "model/levelfile.h"
 #include "model/levelparams.h"
 #include "model/thrust.h"
-#include "toolkit/keys.h"
 #include "tools/levels/levelset.h"
 #include "tools/levels/search.h"
-#include "ui_unit1.h"
-#include "ui_unit2.h"
+#include "ui/keys.h"
+#include "ui_briefingscreen.h"
+#include "ui_flightscreen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -84,8 +84,8 @@ public:
     {
         // Connected after the form's own handler, so it runs when the tick is done. A tick that
         // ends the level returns only when its box is closed, and is left out.
-        connect(&m_program.form2().timer1(), &Timer::timeout, this, [this] {
-            if (m_stamped && m_program.form2().isVisible())
+        connect(&m_program.flightScreen().tickTimer(), &Timer::timeout, this, [this] {
+            if (m_stamped && m_program.flightScreen().isVisible())
                 m_ticks.back().end = nowNs();
             m_stamped = false;
         });
@@ -154,14 +154,16 @@ protected:
         if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched)) {
             QTimer::singleShot(0, this,
                                [this, watched] { answer(static_cast<QMessageBox *>(watched)); });
-        } else if (watched == &m_program.form2().timer1() && event->type() == QEvent::Timer &&
-                   m_program.form2().levelReady() == 1 && m_program.form2().isVisible()) {
+        } else if (watched == &m_program.flightScreen().tickTimer() &&
+                   event->type() == QEvent::Timer && m_program.flightScreen().levelReady() &&
+                   m_program.flightScreen().isVisible()) {
             m_ticks.push_back({nowNs(), 0, m_flight});
             m_stamped = true;
             pressRouteKeys();
             ++m_tick;
-        } else if (watched == m_program.form2().ui().PaintBox && event->type() == QEvent::Paint &&
-                   m_continuedAt > 0 && m_program.form2().levelReady() == 1) {
+        } else if (watched == m_program.flightScreen().ui().playfield &&
+                   event->type() == QEvent::Paint && m_continuedAt > 0 &&
+                   m_program.flightScreen().levelReady()) {
             m_levelStarts.push_back(double(nowNs() - m_continuedAt) / 1e6);
             m_continuedAt = 0;
         }
@@ -178,15 +180,16 @@ private:
 
     void pressRouteKeys()
     {
-        const int32_t level = m_program.form2().game().iLEVEL;
+        const int32_t level = m_program.game().flight().level;
         const levels::Route &route = m_routes[size_t(std::clamp(level, 0, kLastLevel))];
         for (; m_next < route.presses.size() && route.presses[m_next].tick == m_tick; ++m_next) {
-            QKeyEvent down(QEvent::KeyPress, Qt::Key(qtKeyFor(route.presses[m_next].keyCode)),
+            QKeyEvent down(QEvent::KeyPress,
+                           Qt::Key(qtKeyForRecorded(route.presses[m_next].keyCode)),
                            Qt::NoModifier);
-            QCoreApplication::sendEvent(&m_program.form2(), &down);
-            QKeyEvent up(QEvent::KeyRelease, Qt::Key(qtKeyFor(route.presses[m_next].keyCode)),
-                         Qt::NoModifier);
-            QCoreApplication::sendEvent(&m_program.form2(), &up);
+            QCoreApplication::sendEvent(&m_program.flightScreen(), &down);
+            QKeyEvent up(QEvent::KeyRelease,
+                         Qt::Key(qtKeyForRecorded(route.presses[m_next].keyCode)), Qt::NoModifier);
+            QCoreApplication::sendEvent(&m_program.flightScreen(), &up);
         }
     }
 
@@ -209,7 +212,8 @@ private:
 
     void continueFlight()
     {
-        if (m_endNs > 0 || !m_program.form1().isVisible() || m_program.form2().isVisible())
+        if (m_endNs > 0 || !m_program.briefingScreen().isVisible() ||
+            m_program.flightScreen().isVisible())
             return;
         ++m_flight;
         m_tick = 0;
@@ -218,9 +222,9 @@ private:
         // After the game is completed, Restart (its question is answered Yes) begins again.
         if (m_completedSeen != m_completed) {
             m_completedSeen = m_completed;
-            m_program.form1().ui().buttRESTART->click();
+            m_program.briefingScreen().ui().restartButton->click();
         } else {
-            m_program.form1().ui().buttCONTINUE->click();
+            m_program.briefingScreen().ui().continueButton->click();
         }
     }
 
@@ -311,7 +315,7 @@ int startupChild(int argc, char **argv, int64_t execAt)
     GameApplication application(argc, argv);
     Program program;
     FirstPaint first(execAt);
-    program.form1().installEventFilter(&first);
+    program.briefingScreen().installEventFilter(&first);
     program.start();
     return QApplication::exec();
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One flight tick with 40 live bots, and one push: the model's share of the 30 ms tick.
-#include "model/level.h"
+#include "model/game.h"
 #include "model/thrust.h"
 
 #include <benchmark/benchmark.h>
@@ -14,34 +14,35 @@ void BM_FlightTick40Bots(benchmark::State &state)
     map.fill(kTileHaven); // bots drain nothing on a haven, so the flight never ends
     map[size_t(mapIndex(11, 9))] = kTileStart;
     map[size_t(mapIndex(3, 3))] = kTileBeacon; // never reached; the goal tile is absent too
-    Game game;
-    CampaignRecord record{6, 3, 3, 3, false};
-    startLevelOnMap(game, record, map, 99);
-    game.iGOALX = game.iGOALY = -1000;
-    game.iDX = 1;
+    Game game(CampaignRecord{6, 3, 3, 3, false});
+    game.startLevelOnMap(map, 99);
+    Flight flight = game.flight();
+    flight.goalX = flight.goalY = -1000;
+    flight.vessel.dx = 1;
     int32_t direction = 1;
     for (auto _ : state) {
         // Shuttle across the open haven so the vessel never leaves the grid.
-        if (game.iX > 500 || game.iX < 60) {
+        if (flight.vessel.x > 500 || flight.vessel.x < 60) {
             direction = -direction;
-            game.iDX = direction;
+            flight.vessel.dx = direction;
         }
-        benchmark::DoNotOptimize(flightTick(game, record));
+        benchmark::DoNotOptimize(flightTick(flight));
     }
-    state.counters["live_bots"] = double(game.iLASTBOT + 1);
+    state.counters["live_bots"] = double(flight.lastBot + 1);
 }
 BENCHMARK(BM_FlightTick40Bots);
 
 void BM_Thrust(benchmark::State &state)
 {
-    int32_t dx = 0, dy = 0, fuel = 600;
-    int32_t key = 37;
+    Flight flight;
+    flight.fuelGrade = 4;
+    flight.fuelCost = 1;
+    size_t key = 0;
     for (auto _ : state) {
-        prTHRUST(key, dx, dy, fuel, 1, 4);
-        key = key == 40 ? 37 : key + 1;
-        fuel = 600; // keep pushing
-        benchmark::DoNotOptimize(dx);
-        benchmark::DoNotOptimize(dy);
+        flight.fuel = 600; // keep pushing
+        applyPush(flight, kDirections[key]);
+        key = (key + 1) % kDirections.size();
+        benchmark::DoNotOptimize(flight.vessel);
     }
 }
 BENCHMARK(BM_Thrust);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated players: one casual flight on level 5 against the model ticks it runs, the
 // tables a player steers by, and the whole campaign table of the README.
-#include "model/level.h"
+#include "model/game.h"
 #include "model/replay.h"
 #include "tools/levels/levelset.h"
 #include "tools/levels/playtest.h"
@@ -72,10 +72,9 @@ void BM_ModelTicksOfCasualFlightsLevel5(benchmark::State &state)
     int64_t ticks = 0;
     for (auto _ : state) {
         const Recorded &r = flights[i++ % flights.size()];
-        Game game;
-        CampaignRecord record = level.record();
-        startLevelOnMap(game, record, level.map(), r.seed);
-        const FlightRun run = flyFlight(game, record, r.presses, kFlightTickLimit);
+        Game game(level.record());
+        game.startLevelOnMap(level.map(), r.seed);
+        const FlightRun run = flyFlight(game, r.presses, kFlightTickLimit);
         ticks += run.ticks;
         benchmark::DoNotOptimize(run);
     }
@@ -108,8 +107,8 @@ void BM_OneTable(benchmark::State &state)
 {
     const auto level = int32_t(state.range(0));
     const auto fuelGrade = int32_t(state.range(1));
-    const Flight flight(levels()[size_t(level)], level, fuelGrade);
-    Flight probe = flight;
+    const BotlessFlight flight(levels()[size_t(level)], level, fuelGrade);
+    BotlessFlight probe = flight;
     const LandingMap landings(probe);
     const StateSpace space(PlayLevel::kPlayerSpeedLimit);
     const PushTable pushes(flight, space);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A tick frame with 40 visible bots and the vessel, composed and presented the way the flight
+// A tick frame with 40 visible bots and the vessel, composed and presented the way the parade
 // screen presents it, measured in the same run as a plain memcpy of the whole 598 x 494 buffer.
 // The goal: the whole tick frame within 1.5 times that memcpy.
-#include "model/level.h"
+#include "model/game.h"
 #include "render/scene.h"
 
 #include <QPainter>
@@ -16,39 +16,41 @@ namespace {
 constexpr size_t kFramePixels = size_t(kFieldWidth) * size_t(kFieldHeight);
 
 // 40 live bots, every one shown, half as bots and half as blips, roaming like the model's.
-struct Flight
+struct Parade
 {
-    Flight()
+    Parade()
     {
         TileMap map;
         for (size_t i = 0; i < map.size(); ++i)
             map[i] = uint8_t(i * 7 % 16); // obstacles, floor and markers all over
         map[size_t(mapIndex(11, 9))] = kTileStart;
-        startLevelOnMap(game, CampaignRecord{6, 3, 3, 3, false}, map, 99);
-        game.iLASTBOT = 39;
-        for (int32_t k = 0; k <= game.iLASTBOT; ++k)
-            game.sensing[size_t(k)] = k % 2 ? scBLIP : scNEAR;
-        game.iDX = 1;
+        Game game(CampaignRecord{6, 3, 3, 3, false});
+        game.startLevelOnMap(map, 99);
+        flight = game.flight();
+        flight.lastBot = 39;
+        for (int32_t k = 0; k <= flight.lastBot; ++k)
+            flight.sensing[size_t(k)] = k % 2 ? Sensing::Blip : Sensing::Near;
+        flight.vessel.dx = 1;
     }
 
     void tick()
     {
-        if (game.iX > 560 || game.iX < 40)
-            game.iDX = -game.iDX;
-        game.iX += game.iDX;
-        for (int32_t k = 0; k <= game.iLASTBOT; ++k) {
-            TBot &b = game.aBOTS[size_t(k)];
-            b.X += b.DX;
-            b.Y += b.DY;
-            if (b.X <= 0 || b.X >= kFieldWidth)
-                b.DX = -b.DX;
-            if (b.Y <= 20 || b.Y >= kFieldHeight)
-                b.DY = -b.DY;
+        if (flight.vessel.x > 560 || flight.vessel.x < 40)
+            flight.vessel.dx = -flight.vessel.dx;
+        flight.vessel.x += flight.vessel.dx;
+        for (int32_t k = 0; k <= flight.lastBot; ++k) {
+            Bot &b = flight.bots[size_t(k)];
+            b.x += b.dx;
+            b.y += b.dy;
+            if (b.x <= 0 || b.x >= kFieldWidth)
+                b.dx = -b.dx;
+            if (b.y <= 20 || b.y >= kFieldHeight)
+                b.dy = -b.dy;
         }
-        game.frame = game.frame == VesselFrame::Normal ? VesselFrame::Hit : VesselFrame::Normal;
+        flight.frame = flight.frame == VesselFrame::Normal ? VesselFrame::Hit : VesselFrame::Normal;
     }
 
-    Game game;
+    Flight flight;
 };
 
 QImage screenImage()
@@ -71,34 +73,34 @@ BENCHMARK(BM_MemcpyFrame);
 
 void BM_TickFrameComposeAndPresent(benchmark::State &state)
 {
-    Flight flight;
+    Parade parade;
     Scene scene(SpriteSheets::embedded());
-    scene.drawLevel(flight.game);
+    scene.drawLevel(parade.flight);
     QImage screen = screenImage();
     for (auto _ : state) {
-        flight.tick();
-        scene.composeTickFrame(flight.game);
+        parade.tick();
+        scene.composeTickFrame(parade.flight);
         QPainter painter(&screen);
         scene.present(painter);
         painter.end();
         benchmark::ClobberMemory();
     }
-    state.counters["sprites"] = double(flight.game.iLASTBOT + 2);
+    state.counters["sprites"] = double(parade.flight.lastBot + 2);
 }
 BENCHMARK(BM_TickFrameComposeAndPresent);
 
-// What the flight screen does each tick: compose, then put only the changed rectangles on the
+// What the parade screen does each tick: compose, then put only the changed rectangles on the
 // screen (the rest of the band already shows them). The full-band present above is what an
 // uncovered window costs.
 void BM_TickFrameComposeAndPresentChanged(benchmark::State &state)
 {
-    Flight flight;
+    Parade parade;
     Scene scene(SpriteSheets::embedded());
-    scene.drawLevel(flight.game);
+    scene.drawLevel(parade.flight);
     QImage screen = screenImage();
     for (auto _ : state) {
-        flight.tick();
-        scene.composeTickFrame(flight.game);
+        parade.tick();
+        scene.composeTickFrame(parade.flight);
         QPainter painter(&screen);
         for (const Rect &r : scene.changedRects())
             painter.drawImage(toQRect(r), scene.buffer(), toQRect(r));
@@ -110,12 +112,12 @@ BENCHMARK(BM_TickFrameComposeAndPresentChanged);
 
 void BM_TickFrameComposeOnly(benchmark::State &state)
 {
-    Flight flight;
+    Parade parade;
     Scene scene(SpriteSheets::embedded());
-    scene.drawLevel(flight.game);
+    scene.drawLevel(parade.flight);
     for (auto _ : state) {
-        flight.tick();
-        scene.composeTickFrame(flight.game);
+        parade.tick();
+        scene.composeTickFrame(parade.flight);
         benchmark::DoNotOptimize(scene.buffer().constBits());
         benchmark::ClobberMemory();
     }
@@ -124,9 +126,9 @@ BENCHMARK(BM_TickFrameComposeOnly);
 
 void BM_PresentOnly(benchmark::State &state)
 {
-    Flight flight;
+    Parade parade;
     Scene scene(SpriteSheets::embedded());
-    scene.drawLevel(flight.game);
+    scene.drawLevel(parade.flight);
     QImage screen = screenImage();
     for (auto _ : state) {
         QPainter painter(&screen);

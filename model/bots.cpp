@@ -16,73 +16,72 @@ int32_t randomDirection(Random &random)
 
 } // namespace
 
-void prPLACEBOTS(Game &game, uint64_t seed)
+void placeBots(Flight &flight, uint64_t seed)
 {
-    game.random.reseed(seed);
-    for (TBot &bot : game.aBOTS) {
-        bot.X = game.random.bounded(kBotPlaceWidth) + kBotPlaceLeft;
-        bot.Y = game.random.bounded(kBotPlaceHeight) + kBotPlaceTop;
-        bot.DX = randomDirection(game.random);
-        bot.DY = randomDirection(game.random);
+    flight.random.reseed(seed);
+    for (Bot &bot : flight.bots) {
+        bot.x = flight.random.bounded(kBotPlaceWidth) + kBotPlaceLeft;
+        bot.y = flight.random.bounded(kBotPlaceHeight) + kBotPlaceTop;
+        bot.dx = randomDirection(flight.random);
+        bot.dy = randomDirection(flight.random);
         // Tested once: a shifted bot may start close to the vessel, or beyond the playfield.
-        if (std::abs(bot.X - game.iX) < kBotKeepAway && std::abs(bot.Y - game.iY) < kBotKeepAway) {
-            bot.X += kBotKeepAway;
-            bot.Y += kBotKeepAway;
+        if (std::abs(bot.x - flight.vessel.x) < kBotKeepAway &&
+            std::abs(bot.y - flight.vessel.y) < kBotKeepAway) {
+            bot.x += kBotKeepAway;
+            bot.y += kBotKeepAway;
         }
     }
 }
 
-int32_t lastLiveBot(const Game &game)
+int32_t lastLiveBot(const Flight &flight)
 {
-    return std::min(game.iLASTBOT, kBotSlots - 1);
+    return std::min(flight.lastBot, kBotSlots - 1);
 }
 
-int32_t prMOVEBOTS(Game &game, CampaignRecord &record, int32_t status)
+FlightStatus moveBots(Flight &flight, FlightStatus status)
 {
-    const int64_t nearSquared = int64_t(game.iNEAR) * game.iNEAR;
-    const int64_t farSquared = int64_t(game.iFAR) * game.iFAR;
-    const int32_t last = lastLiveBot(game);
+    const int64_t nearSquared = int64_t(flight.nearRange) * flight.nearRange;
+    const int64_t farSquared = int64_t(flight.farRange) * flight.farRange;
+    const int32_t last = lastLiveBot(flight);
     for (int32_t k = 0; k <= last; ++k) {
-        TBot &bot = game.aBOTS[size_t(k)];
-        const int32_t nx = bot.X + bot.DX;
-        const int32_t ny = bot.Y + bot.DY;
+        Bot &bot = flight.bots[size_t(k)];
+        const int32_t nx = bot.x + bot.dx;
+        const int32_t ny = bot.y + bot.dy;
         // The reversal takes effect next tick: a bot reaches the bound before it turns back.
         if (nx <= kBotBounceLeft)
-            bot.DX = -bot.DX;
+            bot.dx = -bot.dx;
         if (ny <= kBotBounceTop)
-            bot.DY = -bot.DY;
+            bot.dy = -bot.dy;
         if (nx >= kBotBounceRight)
-            bot.DX = -bot.DX;
+            bot.dx = -bot.dx;
         if (ny >= kBotBounceBottom)
-            bot.DY = -bot.DY;
-        bot.X = nx;
-        bot.Y = ny;
+            bot.dy = -bot.dy;
+        bot.x = nx;
+        bot.y = ny;
 
         // 64 bits: a vessel that has drifted off the grid for long can be far enough away for
         // the squares to overflow 32 bits.
-        const int64_t ox = int64_t(bot.X) - game.iX;
-        const int64_t oy = int64_t(bot.Y) - game.iY;
+        const int64_t ox = int64_t(bot.x) - flight.vessel.x;
+        const int64_t oy = int64_t(bot.y) - flight.vessel.y;
         const int64_t d2 = ox * ox + oy * oy;
 
-        SensingClass sensing = scHIDDEN;
+        Sensing sensing = Sensing::Hidden;
         if (d2 < nearSquared)
-            sensing = scNEAR;
-        else if (d2 < farSquared || status == fsBEACON)
-            sensing = scBLIP;
-        game.sensing[size_t(k)] = sensing;
+            sensing = Sensing::Near;
+        else if (d2 < farSquared || status == FlightStatus::Beacon)
+            sensing = Sensing::Blip;
+        flight.sensing[size_t(k)] = sensing;
 
-        if (d2 < kBotContactDistance * kBotContactDistance || status == fsCONTACT) {
-            if (game.iSHIELD > 0 && status < fsHAVEN) {
-                game.frame = VesselFrame::Hit;
-                game.iSHIELD = std::max(0, game.iSHIELD - game.iSHIELDLOSS);
+        if (d2 < kBotContactDistance * kBotContactDistance || status == FlightStatus::Contact) {
+            if (flight.shield > 0 && drainsShield(status)) {
+                flight.frame = VesselFrame::Hit;
+                flight.shield = std::max(0, flight.shield - flight.shieldLoss);
             }
-            game.shieldColor = gaugeColor(game.iSHIELD);
-            if (game.iSHIELD == 0) {
-                game.iDX = 0;
-                game.iDY = 0;
-                game.frame = VesselFrame::Destroyed;
-                record.hitMarker = true;
-                status = fsLOST;
+            if (flight.shield == 0) {
+                flight.vessel.dx = 0;
+                flight.vessel.dy = 0;
+                flight.frame = VesselFrame::Destroyed;
+                status = FlightStatus::Lost;
             }
         }
     }

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "campaign.h"
-#include "game.h"
+#include "flight.h"
 
 #include <cstdint>
 
@@ -11,7 +10,7 @@ namespace talvo {
 // A bot touches the vessel while their centres are closer than this.
 inline constexpr int32_t kBotContactDistance = 23;
 
-// Where prPLACEBOTS puts a bot: x in kBotPlaceLeft..kBotPlaceLeft + kBotPlaceWidth - 1, y in
+// Where placeBots puts a bot: x in kBotPlaceLeft..kBotPlaceLeft + kBotPlaceWidth - 1, y in
 // kBotPlaceTop..kBotPlaceTop + kBotPlaceHeight - 1. A bot that lands closer than kBotKeepAway to
 // the vessel's start on both axes moves kBotKeepAway right and down.
 inline constexpr int32_t kBotPlaceLeft = 10;
@@ -27,14 +26,13 @@ inline constexpr int32_t kBotBounceRight = kFieldWidth;
 inline constexpr int32_t kBotBounceBottom = kFieldHeight;
 
 // Seeds the game's generator and places all 61 slots, pushed away from the vessel's start point.
-void prPLACEBOTS(Game &game, uint64_t seed);
+void placeBots(Flight &flight, uint64_t seed);
 
 // Steps the live bots in slot order: moves and bounces each, records its sensing class and drains
-// the shield on contact. Returns the flight status, which becomes fsLOST when the shield runs out
-// (the hit marker is then set as well).
-int32_t prMOVEBOTS(Game &game, CampaignRecord &record, int32_t status);
+// the shield on contact. Returns the flight status, which becomes Lost when the shield runs out.
+FlightStatus moveBots(Flight &flight, FlightStatus status);
 
-// The last slot that moves: iLASTBOT, kept within the array whatever it holds.
-int32_t lastLiveBot(const Game &game);
+// The last slot that moves: lastBot, kept within the array whatever it holds.
+int32_t lastLiveBot(const Flight &flight);
 
 } // namespace talvo

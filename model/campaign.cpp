@@ -1,30 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "campaign.h"
 
-namespace talvo {
+#include "geometry.h"
 
-std::string campaignText(const CampaignRecord &record, CampaignField field)
-{
-    switch (field) {
-    case CampaignField::Level:
-        return std::to_string(record.level);
-    case CampaignField::SensorGrade:
-        return std::to_string(record.sensorGrade);
-    case CampaignField::FuelGrade:
-        return std::to_string(record.fuelGrade);
-    case CampaignField::ShieldGrade:
-        return std::to_string(record.shieldGrade);
-    case CampaignField::HitMarker:
-        return record.hitMarker ? "1" : "0";
-    }
-    return {};
-}
+#include <algorithm>
+
+namespace talvo {
 
 ContinueResult campaignContinue(CampaignRecord &record, Upgrade checked, Upgrade *applied)
 {
     if (applied)
         *applied = Upgrade::None;
-    if (!record.hitMarker) {
+    if (!record.noUpgradeDue) {
         switch (checked) {
         case Upgrade::Sensor:
             ++record.sensorGrade;
@@ -41,29 +28,30 @@ ContinueResult campaignContinue(CampaignRecord &record, Upgrade checked, Upgrade
         if (applied)
             *applied = checked;
     }
-    record.hitMarker = false;
+    record.noUpgradeDue = false;
     return ContinueResult::StartFlight;
-}
-
-void campaignLevelLost(CampaignRecord &record)
-{
-    record.hitMarker = true;
-}
-
-void campaignGameCompleted(CampaignRecord &record)
-{
-    record.hitMarker = true;
-}
-
-void campaignAdvanceLevel(CampaignRecord &record, int32_t newLevel)
-{
-    record.level = newLevel;
 }
 
 void campaignRestart(CampaignRecord &record)
 {
     record = CampaignRecord{};
-    record.hitMarker = false;
+    record.noUpgradeDue = false;
+}
+
+void concludeLevel(CampaignRecord &record, Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Lost:
+    case Outcome::Completed:
+        record.noUpgradeDue = true;
+        break;
+    case Outcome::Won:
+        if (record.level < kLastLevel)
+            ++record.level;
+        break;
+    case Outcome::None:
+        break;
+    }
 }
 
 UpgradeOptions upgradeOptions(const CampaignRecord &record)
@@ -79,30 +67,28 @@ UpgradeOptions upgradeOptions(const CampaignRecord &record)
         options.checked = Upgrade::Fuel;
     if (options.shieldEnabled)
         options.checked = Upgrade::Shield;
-    if (record.hitMarker)
+    if (record.noUpgradeDue)
         options.sensorEnabled = options.fuelEnabled = options.shieldEnabled = false;
     return options;
 }
 
-std::optional<int> statusSquare(const CampaignRecord &record, Upgrade kind)
+int32_t upgradesTaken(const Grades &grades, Upgrade kind)
 {
+    int32_t taken = 0;
     switch (kind) {
     case Upgrade::Sensor:
-        if (record.sensorGrade >= 1 && record.sensorGrade <= kSensorGradeLimit)
-            return record.sensorGrade;
+        taken = grades.sensor - kSensorGradeStart;
         break;
     case Upgrade::Fuel:
-        if (record.fuelGrade >= kSupplyGradeLimit && record.fuelGrade < kSupplyGradeStart)
-            return 4 + (kSupplyGradeStart - 1 - record.fuelGrade);
+        taken = kSupplyGradeStart - grades.fuel;
         break;
     case Upgrade::Shield:
-        if (record.shieldGrade >= kSupplyGradeLimit && record.shieldGrade < kSupplyGradeStart)
-            return 7 + (kSupplyGradeStart - 1 - record.shieldGrade);
+        taken = kSupplyGradeStart - grades.shield;
         break;
     case Upgrade::None:
         break;
     }
-    return std::nullopt;
+    return std::clamp(taken, 0, kUpgradesPerKind);
 }
 
 } // namespace talvo

@@ -2,8 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 
 namespace talvo {
 
@@ -11,25 +9,36 @@ inline constexpr int32_t kSensorGradeStart = 0;
 inline constexpr int32_t kSensorGradeLimit = 3;
 inline constexpr int32_t kSupplyGradeStart = 6; // fuel and shield
 inline constexpr int32_t kSupplyGradeLimit = 3;
+// Each kind of upgrade can be taken this often.
+inline constexpr int32_t kUpgradesPerKind = 3;
 
-// The state of a game between flights. The briefing screen shows these five values as decimal
-// text (campaignText); the model keeps them as numbers and writes every change through.
+// The grades a flight is equipped with: a sensor upgrade raises the sensor grade, a fuel or
+// shield upgrade lowers its grade (6 is none, 3 the best).
+struct Grades
+{
+    int32_t sensor = kSensorGradeStart;
+    int32_t fuel = kSupplyGradeStart;
+    int32_t shield = kSupplyGradeStart;
+
+    friend bool operator==(const Grades &, const Grades &) = default;
+};
+
+// The state of a game between flights: the level to fly, the grades, and whether the briefing
+// has an upgrade to offer.
 struct CampaignRecord
 {
     int32_t level = 0;
     int32_t sensorGrade = kSensorGradeStart;
     int32_t fuelGrade = kSupplyGradeStart;
     int32_t shieldGrade = kSupplyGradeStart;
-    // The hit marker: "1" (true) means no upgrade is due; "0" that the latest flight did not fail.
-    bool hitMarker = true;
+    // True until a level is won: at the start, after a loss, after the last level, and after a
+    // level file that could not be read.
+    bool noUpgradeDue = true;
+
+    Grades grades() const { return {sensorGrade, fuelGrade, shieldGrade}; }
 
     friend bool operator==(const CampaignRecord &, const CampaignRecord &) = default;
 };
-
-enum class CampaignField { Level, SensorGrade, FuelGrade, ShieldGrade, HitMarker };
-
-// The decimal text the record's label shows for a field.
-std::string campaignText(const CampaignRecord &record, CampaignField field);
 
 enum class Upgrade { None, Sensor, Fuel, Shield };
 
@@ -39,14 +48,17 @@ enum class ContinueResult {
 };
 
 // Continue: applies the chosen upgrade when one is due, then begins the flight of the recorded
-// level. `applied` tells which upgrade took effect (None when the marker said none was due).
+// level. `applied` tells which upgrade took effect (None when none was due).
 ContinueResult campaignContinue(CampaignRecord &record, Upgrade checked,
                                 Upgrade *applied = nullptr);
-void campaignLevelLost(CampaignRecord &record);
-void campaignGameCompleted(CampaignRecord &record);
-// Level won, after the briefing screen has been shown: the next level becomes the recorded one.
-void campaignAdvanceLevel(CampaignRecord &record, int32_t newLevel);
 void campaignRestart(CampaignRecord &record);
+
+// How a flight ended.
+enum class Outcome { None, Lost, Won, Completed };
+
+// What a level's end does to the record: a win moves on to the next level with an upgrade due; a
+// loss or the last level won offers none.
+void concludeLevel(CampaignRecord &record, Outcome outcome);
 
 // How the briefing screen offers the upgrades on every showing but the first.
 struct UpgradeOptions
@@ -60,8 +72,7 @@ struct UpgradeOptions
 };
 UpgradeOptions upgradeOptions(const CampaignRecord &record);
 
-// Status squares, numbered 1..9 as on both screens: 1..3 sensor, 4..6 fuel, 7..9 shield, each
-// row filling from the left. The square that the record's grade of `kind` lights, if any.
-std::optional<int> statusSquare(const CampaignRecord &record, Upgrade kind);
+// How many upgrades of `kind` the grades hold, 0..kUpgradesPerKind.
+int32_t upgradesTaken(const Grades &grades, Upgrade kind);
 
 } // namespace talvo

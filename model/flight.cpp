@@ -6,68 +6,61 @@
 
 namespace talvo {
 
-void scanStartGoal(Game &game)
+void findStartAndGoal(Flight &flight)
 {
     for (int32_t r = 0; r < kRows; ++r) {
         for (int32_t c = 0; c < kColumns; ++c) {
-            const uint8_t code = game.aMAP[size_t(mapIndex(c, r))];
+            const uint8_t code = flight.map[size_t(mapIndex(c, r))];
             if (code == kTileStart) {
-                game.iX = kTileSize * c - 1;
-                game.iY = kTileSize * r - 1;
+                flight.vessel.x = kTileSize * c - 1;
+                flight.vessel.y = kTileSize * r - 1;
             } else if (code == kTileGoal) {
-                game.iGOALX = kTileSize * c;
-                game.iGOALY = kTileSize * r;
+                flight.goalX = kTileSize * c;
+                flight.goalY = kTileSize * r;
             }
         }
     }
 }
 
-TickResult flightTick(Game &game, CampaignRecord &record)
+TickResult flightTick(Flight &flight)
 {
-    int32_t status = fsFREE;
-    game.frame = VesselFrame::Normal;
+    FlightStatus status = FlightStatus::Free;
+    flight.frame = VesselFrame::Normal;
 
-    game.iX += game.iDX;
-    game.iY += game.iDY;
+    flight.vessel.x += flight.vessel.dx;
+    flight.vessel.y += flight.vessel.dy;
 
-    status = classifyPosition(game.aMAP, game.iX, game.iY);
+    status = classifyPosition(flight.map, flight.vessel.x, flight.vessel.y);
 
     // 64 bits, as in the bots' step: the vessel may be arbitrarily far off the grid.
-    const int64_t gx = int64_t(game.iX) - game.iGOALX;
-    const int64_t gy = int64_t(game.iY) - game.iGOALY;
+    const int64_t gx = int64_t(flight.vessel.x) - flight.goalX;
+    const int64_t gy = int64_t(flight.vessel.y) - flight.goalY;
     if (gx * gx + gy * gy <= kGoalRadiusSquared) {
-        status = fsGOAL;
-        game.frame = VesselFrame::Goal;
-        game.iDX = 0;
-        game.iDY = 0;
+        status = FlightStatus::Goal;
+        flight.frame = VesselFrame::Goal;
+        flight.vessel.dx = 0;
+        flight.vessel.dy = 0;
     }
-    if (status == fsHAVEN)
-        game.frame = VesselFrame::Haven;
-    if (status == fsCONTACT) {
-        game.frame = VesselFrame::Hit;
-        game.iDX = 0;
-        game.iDY = 0;
+    if (status == FlightStatus::Haven)
+        flight.frame = VesselFrame::Haven;
+    if (status == FlightStatus::Contact) {
+        flight.frame = VesselFrame::Hit;
+        flight.vessel.dx = 0;
+        flight.vessel.dy = 0;
     }
 
-    status = prMOVEBOTS(game, record, status);
+    status = moveBots(flight, status);
 
     TickResult result;
     result.status = status;
-    if (status == fsLOST) {
+    if (status == FlightStatus::Lost) {
         result.outcome = Outcome::Lost;
-    } else if (status == fsGOAL && game.iLEVEL < kLastLevel) {
+    } else if (status == FlightStatus::Goal && flight.level < kLastLevel) {
         result.outcome = Outcome::Won;
-    } else if (status == fsGOAL && game.iLEVEL == kLastLevel) {
+    } else if (status == FlightStatus::Goal && flight.level == kLastLevel) {
         result.outcome = Outcome::Completed;
     }
     return result;
-}
-
-void advanceLevel(Game &game, CampaignRecord &record)
-{
-    if (game.iLEVEL < kLastLevel)
-        ++game.iLEVEL;
-    campaignAdvanceLevel(record, game.iLEVEL);
 }
 
 } // namespace talvo

@@ -1,75 +1,64 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "geometry.h"
-#include "random.h"
-#include "tcolor.h"
+#include "campaign.h"
+#include "flight.h"
+#include "levelfile.h"
+#include "thrust.h"
 
-#include <array>
 #include <cstdint>
+#include <string>
 
 namespace talvo {
 
-// Flight status of one tick. Only the bots' drain compares it by size (below fsHAVEN drains);
-// every other use is a test for equality.
-inline constexpr int32_t fsFREE = 0;
-inline constexpr int32_t fsCONTACT = 1;
-inline constexpr int32_t fsGOAL = 2;
-inline constexpr int32_t fsBEACON = 3;
-inline constexpr int32_t fsHAVEN = 7;
-inline constexpr int32_t fsLOST = 43;
-
-inline constexpr int32_t kBotSlots = 61;
-
-struct TBot
+// One game: the campaign record and the flight, and everything a game does to them. The screens,
+// the tools and the tests all play through it, so they all run the sequence the game runs; nothing
+// else writes its state.
+class Game
 {
-    int32_t X = 0;
-    int32_t Y = 0;
-    int32_t DX = 0;
-    int32_t DY = 0;
+public:
+    // A game as the program starts: level 0, no upgrades, none due.
+    Game() = default;
+    // A game already under way, say at a later level with some upgrades taken.
+    explicit Game(const CampaignRecord &record) : m_record(record) {}
+    // A game resumed at a moment of a flight, for replays and tests that set a moment up.
+    Game(const CampaignRecord &record, const Flight &flight) : m_record(record), m_flight(flight) {}
 
-    friend bool operator==(const TBot &, const TBot &) = default;
-};
+    const CampaignRecord &record() const { return m_record; }
+    const Flight &flight() const { return m_flight; }
 
-enum SensingClass : uint8_t { scNEAR, scBLIP, scHIDDEN };
+    // The briefing screen's Continue: applies `checked` when an upgrade is due. `applied` tells
+    // which upgrade took effect.
+    ContinueResult continueWith(Upgrade checked, Upgrade *applied = nullptr);
+    // Back to level 0 without upgrades.
+    void restart();
 
-// The cell of the vessel sheet the vessel is drawn with.
-enum class VesselFrame : uint8_t { Normal, Hit, Destroyed, Haven, Goal };
+    // A level start comes in three steps: the parameters of the recorded level and grades, the
+    // level's map, then the start and goal points and the bots from `seed` (the game passes the
+    // clock; a seed reproduces the bots).
+    void prepareLevel();
+    // Reads the level's map from a level file; launch only when it is Loaded.
+    LevelReadResult loadLevelMap(const std::string &levelFile);
+    void useLevelMap(const TileMap &map) { m_flight.map = map; }
+    void launch(uint64_t seed);
+    // All three, with the map given in memory instead of read from a level file. The level tools
+    // also fly a level with no live bots, to see the way itself.
+    enum class Bots { Live, None };
+    void startLevelOnMap(const TileMap &map, uint64_t seed, Bots bots = Bots::Live);
+    // The level file could not be read: the game goes back to the briefing with nothing offered.
+    void abandonLevel();
 
-// Everything a flight reads and writes: the map, the vessel, the level parameters and the bots.
-// One value per running game; nothing of it is global.
-struct Game
-{
-    TileMap aMAP{};
+    // An arrow key: false when the tank is empty and nothing changed.
+    bool push(Direction direction) { return applyPush(m_flight, direction); }
+    // Escape ends the game only while fuel remains.
+    bool quitAllowed() const { return talvo::quitAllowed(m_flight); }
+    // One tick of the flight. When it ends the level, the record moves on at once (see
+    // concludeLevel); the flight keeps the level it flew.
+    TickResult tick();
 
-    int32_t iX = 0;
-    int32_t iY = 0;
-    int32_t iGOALX = 0;
-    int32_t iGOALY = 0;
-    int32_t iDX = 0;
-    int32_t iDY = 0;
-
-    // Level parameters, derived at every level start.
-    int32_t iLEVEL = 0;
-    int32_t iNEAR = 0;
-    int32_t iFAR = 0;
-    int32_t iLASTBOT = -1;
-    int32_t iFUEL = 0;
-    int32_t iFUELCOST = 0;
-    int32_t iFUELGRADE = 0;
-    int32_t iSHIELD = 0;
-    int32_t iSHIELDLOSS = 0;
-
-    std::array<TBot, kBotSlots> aBOTS{};
-    // The class each live bot got in the latest tick, by slot.
-    std::array<SensingClass, kBotSlots> sensing{};
-
-    TColor shieldColor = clGreen;
-    VesselFrame frame = VesselFrame::Normal;
-
-    Random random;
-
-    friend bool operator==(const Game &, const Game &) = default;
+private:
+    CampaignRecord m_record;
+    Flight m_flight;
 };
 
 } // namespace talvo

@@ -32,18 +32,4 @@ constexpr int32_t mapIndex(int32_t column, int32_t row)
     return row + kRows * column;
 }
 
-// Tile codes with a role of their own; every other code above 23 acts as free space.
-inline constexpr uint8_t kTileBeacon = 3;
-inline constexpr uint8_t kTileHaven = 7;
-inline constexpr uint8_t kTileSolid = 14; // drawn grey, but free
-inline constexpr uint8_t kTileFloor = 15;
-inline constexpr uint8_t kTileStart = 21;
-inline constexpr uint8_t kTileGoal = 23;
-inline constexpr uint8_t kTilePictures = 24; // codes 0..23 have a picture
-
-// The four tiles of a pad around a tile corner: top-left, top-right, bottom-left, bottom-right.
-// Only the bottom-right one (kTileStart, kTileGoal) places the start or the goal.
-inline constexpr std::array<uint8_t, 4> kStartPad = {16, 17, 20, kTileStart};
-inline constexpr std::array<uint8_t, 4> kGoalPad = {18, 19, 22, kTileGoal};
-
 } // namespace talvo

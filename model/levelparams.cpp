@@ -5,37 +5,19 @@
 
 namespace talvo {
 
-void prLEVELPARAMS(Game &game, int32_t level, int32_t sensorGrade, int32_t fuelGrade,
-                   int32_t shieldGrade)
+void applyLevelParameters(Flight &flight, int32_t level, const Grades &grades)
 {
-    game.iLEVEL = level;
-    game.iNEAR = 15 * sensorGrade + 50;
-    game.iFAR = 30 * sensorGrade + 100;
-    game.iLASTBOT = 4 * game.iLEVEL + 15;
-    if (game.iLEVEL > 6)
-        game.iLASTBOT = 30;
-    game.iFUELGRADE = fuelGrade;
-    game.iFUEL = std::clamp(1050 - 150 * fuelGrade, 0, kGaugeMax);
-    game.iFUELCOST = 1;
-    game.iSHIELD = std::clamp(1050 - 150 * shieldGrade, 0, kGaugeMax);
-    game.iSHIELDLOSS = 2;
-    // A flight starts with its shield gauge green, whatever colour the last one ended in.
-    game.shieldColor = clGreen;
-}
-
-std::optional<TurboIndicator> turboIndicator(int32_t fuelGrade)
-{
-    switch (fuelGrade) {
-    case 3:
-    case 4:
-        return TurboIndicator{0x5555FF, "On", false};
-    case 5:
-        return TurboIndicator{0xC4C6E6, "Off", true};
-    case 6:
-        return TurboIndicator{0xD2D2D2, "Off", true};
-    default:
-        return std::nullopt;
-    }
+    flight.level = level;
+    flight.nearRange = 15 * grades.sensor + 50;
+    flight.farRange = 30 * grades.sensor + 100;
+    flight.lastBot = 4 * flight.level + 15;
+    if (flight.level > 6)
+        flight.lastBot = 30;
+    flight.fuelGrade = grades.fuel;
+    flight.fuel = std::clamp(1050 - 150 * grades.fuel, 0, kSupplyMax);
+    flight.fuelCost = 1;
+    flight.shield = std::clamp(1050 - 150 * grades.shield, 0, kSupplyMax);
+    flight.shieldLoss = 2;
 }
 
 } // namespace talvo

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "campaign.h"
-#include "flight.h"
 #include "game.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace talvo {
 
 // A key-down event that lands between ticks: it is handled before tick number `tick` (0-based).
+// Recorded flights keep the keys by the codes they have always had: Escape 27, the arrows 37 to
+// 40 (left, up, right, down); every other code does nothing.
 struct KeyPress
 {
     int32_t tick = 0;
@@ -19,6 +20,16 @@ struct KeyPress
     friend bool operator==(const KeyPress &, const KeyPress &) = default;
 };
 
+inline constexpr int32_t kRecordedEscape = 27;
+inline constexpr int32_t kRecordedLeft = 37;
+inline constexpr int32_t kRecordedUp = 38;
+inline constexpr int32_t kRecordedRight = 39;
+inline constexpr int32_t kRecordedDown = 40;
+
+// The direction a recorded arrow key pushes, and the code a push is recorded with.
+std::optional<Direction> recordedDirection(int32_t keyCode);
+int32_t recordedKeyCode(Direction direction);
+
 struct FlightRun
 {
     Outcome outcome = Outcome::None;
@@ -26,10 +37,9 @@ struct FlightRun
     bool quit = false; // Escape ended the program
 };
 
-// Flies a started level: the presses (sorted by tick) go through the thrust rule before their
-// tick; the flight stops at an outcome, at Escape, or after maxTicks ticks. From the same seed,
-// map, record and presses it reproduces a flight exactly.
-FlightRun flyFlight(Game &game, CampaignRecord &record, std::span<const KeyPress> presses,
-                    int32_t maxTicks);
+// Flies a started level: the presses (sorted by tick) land before their tick; the flight stops
+// at an outcome, at Escape, or after maxTicks ticks. From the same seed, map, record and presses
+// it reproduces a flight exactly.
+FlightRun flyFlight(Game &game, std::span<const KeyPress> presses, int32_t maxTicks);
 
 } // namespace talvo

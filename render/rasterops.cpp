@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "render/pixels.h"
+#include "render/rasterops.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 #include "render/scene.h"
 
 #include "model/bots.h"
-#include "render/pixels.h"
+#include "render/rasterops.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -87,46 +87,46 @@ QImage newBitmap(int32_t width, int32_t height)
 Scene::Scene(SpriteSheets sheets)
     : m_sheets{opaqueRgb32(sheets.white), opaqueRgb32(sheets.tiles), opaqueRgb32(sheets.vessel),
                opaqueRgb32(sheets.bots)},
-      bmpBUFFER(newBitmap(kFieldWidth, kFieldHeight)),
-      bmpBACKGROUND(newBitmap(kFieldWidth, kFieldHeight)),
-      bmpVESSELMASK(newBitmap(kVesselSize, kVesselSize)),
-      bmpVESSEL(newBitmap(kVesselSize, kVesselSize)), bmpBOTMASK(newBitmap(kBotSize, kBotSize)),
-      bmpBOT(newBitmap(kBotSize, kBotSize)), bmpBLIPMASK(newBitmap(kBotSize, kBotSize)),
-      bmpBLIP(newBitmap(kBotSize, kBotSize))
+      m_buffer(newBitmap(kFieldWidth, kFieldHeight)),
+      m_background(newBitmap(kFieldWidth, kFieldHeight)),
+      m_vesselMask(newBitmap(kVesselSize, kVesselSize)),
+      m_vessel(newBitmap(kVesselSize, kVesselSize)), m_botMask(newBitmap(kBotSize, kBotSize)),
+      m_bot(newBitmap(kBotSize, kBotSize)), m_blipMask(newBitmap(kBotSize, kBotSize)),
+      m_blip(newBitmap(kBotSize, kBotSize))
 {
-    copyRect(bmpBACKGROUND, kField, m_sheets.white, kField, CopyMode::SrcCopy);
-    copyRect(bmpBUFFER, kField, m_sheets.white, kField, CopyMode::SrcCopy);
+    copyRect(m_background, kField, m_sheets.white, kField, CopyMode::SrcCopy);
+    copyRect(m_buffer, kField, m_sheets.white, kField, CopyMode::SrcCopy);
     m_changed[0] = kPresentedBand;
     m_changedCount = 1;
 }
 
-void Scene::drawLevel(const Game &game)
+void Scene::drawLevel(const Flight &flight)
 {
-    drawMap(game.aMAP);
+    drawMap(flight.map);
     drawBorder();
     cutOutSprites();
 
-    const PixelView buffer = writablePixels(bmpBUFFER);
-    copyPixels(buffer, kField, readablePixels(bmpBACKGROUND), kField, CopyMode::SrcCopy);
+    const PixelView buffer = writablePixels(m_buffer);
+    copyPixels(buffer, kField, readablePixels(m_background), kField, CopyMode::SrcCopy);
     m_drawnCount = 0;
     // Bots over the vessel, every live one as a bot whatever its distance: the sensor has not
     // looked yet.
-    drawSprite(buffer, spriteRect(game.iX, game.iY, kVesselSize), readablePixels(bmpVESSELMASK),
-               readablePixels(bmpVESSEL));
-    const ConstPixelView botMask = readablePixels(bmpBOTMASK);
-    const ConstPixelView bot = readablePixels(bmpBOT);
-    for (int32_t k = 0; k <= lastLiveBot(game); ++k) {
-        const TBot &b = game.aBOTS[size_t(k)];
-        drawSprite(buffer, spriteRect(b.X, b.Y, kBotSize), botMask, bot);
+    drawSprite(buffer, spriteRect(flight.vessel.x, flight.vessel.y, kVesselSize),
+               readablePixels(m_vesselMask), readablePixels(m_vessel));
+    const ConstPixelView botMask = readablePixels(m_botMask);
+    const ConstPixelView bot = readablePixels(m_bot);
+    for (int32_t k = 0; k <= lastLiveBot(flight); ++k) {
+        const Bot &b = flight.bots[size_t(k)];
+        drawSprite(buffer, spriteRect(b.x, b.y, kBotSize), botMask, bot);
     }
     m_changed[0] = kPresentedBand;
     m_changedCount = 1;
 }
 
-void Scene::composeTickFrame(const Game &game)
+void Scene::composeTickFrame(const Flight &flight)
 {
-    const PixelView buffer = writablePixels(bmpBUFFER);
-    const ConstPixelView background = readablePixels(bmpBACKGROUND);
+    const PixelView buffer = writablePixels(m_buffer);
+    const ConstPixelView background = readablePixels(m_background);
 
     m_changedCount = 0;
     for (size_t i = 0; i < m_drawnCount; ++i) {
@@ -135,28 +135,28 @@ void Scene::composeTickFrame(const Game &game)
     }
     m_drawnCount = 0;
 
-    copyPixels(writablePixels(bmpVESSEL), kVesselWhole, readablePixels(m_sheets.vessel),
-               frameCell(game.frame), CopyMode::SrcCopy);
+    copyPixels(writablePixels(m_vessel), kVesselWhole, readablePixels(m_sheets.vessel),
+               frameCell(flight.frame), CopyMode::SrcCopy);
 
-    const ConstPixelView botMask = readablePixels(bmpBOTMASK);
-    const ConstPixelView bot = readablePixels(bmpBOT);
-    const ConstPixelView blipMask = readablePixels(bmpBLIPMASK);
-    const ConstPixelView blip = readablePixels(bmpBLIP);
-    for (int32_t k = 0; k <= lastLiveBot(game); ++k) {
-        const TBot &b = game.aBOTS[size_t(k)];
-        switch (game.sensing[size_t(k)]) {
-        case scNEAR:
-            drawSprite(buffer, spriteRect(b.X, b.Y, kBotSize), botMask, bot);
+    const ConstPixelView botMask = readablePixels(m_botMask);
+    const ConstPixelView bot = readablePixels(m_bot);
+    const ConstPixelView blipMask = readablePixels(m_blipMask);
+    const ConstPixelView blip = readablePixels(m_blip);
+    for (int32_t k = 0; k <= lastLiveBot(flight); ++k) {
+        const Bot &b = flight.bots[size_t(k)];
+        switch (flight.sensing[size_t(k)]) {
+        case Sensing::Near:
+            drawSprite(buffer, spriteRect(b.x, b.y, kBotSize), botMask, bot);
             break;
-        case scBLIP:
-            drawSprite(buffer, spriteRect(b.X, b.Y, kBotSize), blipMask, blip);
+        case Sensing::Blip:
+            drawSprite(buffer, spriteRect(b.x, b.y, kBotSize), blipMask, blip);
             break;
-        case scHIDDEN:
+        case Sensing::Hidden:
             break;
         }
     }
-    drawSprite(buffer, spriteRect(game.iX, game.iY, kVesselSize), readablePixels(bmpVESSELMASK),
-               readablePixels(bmpVESSEL));
+    drawSprite(buffer, spriteRect(flight.vessel.x, flight.vessel.y, kVesselSize),
+               readablePixels(m_vesselMask), readablePixels(m_vessel));
 
     for (size_t i = 0; i < m_drawnCount; ++i)
         noteChanged(m_drawn[i]);
@@ -164,7 +164,7 @@ void Scene::composeTickFrame(const Game &game)
 
 const QImage &Scene::buffer() const
 {
-    return bmpBUFFER;
+    return m_buffer;
 }
 
 std::span<const Rect> Scene::changedRects() const
@@ -174,7 +174,7 @@ std::span<const Rect> Scene::changedRects() const
 
 void Scene::present(QPainter &painter) const
 {
-    painter.drawImage(QPoint(kPresentedBand.left, kPresentedBand.top), bmpBUFFER,
+    painter.drawImage(QPoint(kPresentedBand.left, kPresentedBand.top), m_buffer,
                       toQRect(kPresentedBand));
 }
 
@@ -183,7 +183,7 @@ void Scene::present(QPainter &painter) const
 // keeps what the background held.
 void Scene::drawMap(const TileMap &map)
 {
-    const PixelView background = writablePixels(bmpBACKGROUND);
+    const PixelView background = writablePixels(m_background);
     const ConstPixelView tiles = readablePixels(m_sheets.tiles);
     Rect source{};
     for (int32_t r = 0; r < kRows; ++r) {
@@ -201,7 +201,7 @@ void Scene::drawMap(const TileMap &map)
 // The outline of the presented band: columns 0 and 597 and rows 26 and 493, corners included.
 void Scene::drawBorder()
 {
-    const PixelView background = writablePixels(bmpBACKGROUND);
+    const PixelView background = writablePixels(m_background);
     const int32_t top = kPresentedBand.top;
     const int32_t bottom = kPresentedBand.bottom - 1;
     const int32_t right = kPresentedBand.right - 1;
@@ -217,13 +217,13 @@ void Scene::drawBorder()
 
 void Scene::cutOutSprites()
 {
-    copyRect(bmpVESSELMASK, kVesselWhole, m_sheets.vessel, kVesselMaskCell, CopyMode::SrcCopy);
-    copyRect(bmpVESSEL, kVesselWhole, m_sheets.vessel, frameCell(VesselFrame::Normal),
+    copyRect(m_vesselMask, kVesselWhole, m_sheets.vessel, kVesselMaskCell, CopyMode::SrcCopy);
+    copyRect(m_vessel, kVesselWhole, m_sheets.vessel, frameCell(VesselFrame::Normal),
              CopyMode::SrcCopy);
-    copyRect(bmpBOTMASK, kBotWhole, m_sheets.bots, kRingMaskCell, CopyMode::SrcCopy);
-    copyRect(bmpBOT, kBotWhole, m_sheets.bots, kBlackFrameCell, CopyMode::SrcCopy);
-    copyRect(bmpBLIPMASK, kBotWhole, m_sheets.bots, kRingMaskCell, CopyMode::SrcCopy);
-    copyRect(bmpBLIP, kBotWhole, m_sheets.bots, kDottedRingCell, CopyMode::SrcCopy);
+    copyRect(m_botMask, kBotWhole, m_sheets.bots, kRingMaskCell, CopyMode::SrcCopy);
+    copyRect(m_bot, kBotWhole, m_sheets.bots, kBlackFrameCell, CopyMode::SrcCopy);
+    copyRect(m_blipMask, kBotWhole, m_sheets.bots, kRingMaskCell, CopyMode::SrcCopy);
+    copyRect(m_blip, kBotWhole, m_sheets.bots, kDottedRingCell, CopyMode::SrcCopy);
 }
 
 // The transparency convention: the mask's black cuts the sprite's shape out of the scene, and the

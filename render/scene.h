@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "model/game.h"
-#include "model/geometry.h"
+#include "model/flight.h"
+#include "render/rasterops.h"
+#include "render/sheets.h"
 
 #include <QImage>
 #include <QRect>
@@ -17,58 +18,6 @@ namespace talvo {
 struct PixelView;
 struct ConstPixelView;
 
-// A rectangle (left, top)-(right, bottom), right and bottom exclusive.
-struct Rect
-{
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-
-    constexpr int32_t width() const { return right - left; }
-    constexpr int32_t height() const { return bottom - top; }
-    constexpr bool isEmpty() const { return right <= left || bottom <= top; }
-    friend constexpr bool operator==(const Rect &, const Rect &) = default;
-};
-
-inline QRect toQRect(const Rect &rect)
-{
-    return QRect(rect.left, rect.top, rect.width(), rect.height());
-}
-
-// The band of the playfield that reaches the screen: rows 26..493 at full width.
-inline constexpr Rect kPresentedBand{0, kPresentedTop, kFieldWidth, kFieldHeight};
-
-// How a rectangle copy combines each source pixel with the destination pixel. Only the red,
-// green and blue bytes take part; the alpha byte of a Format_RGB32 image stays 0xFF.
-enum class CopyMode : uint8_t {
-    SrcCopy,   // source (SRCCOPY)
-    SrcAnd,    // destination AND source (SRCAND)
-    SrcInvert, // destination XOR source (SRCINVERT)
-};
-
-// Copies the rectangle `from` of `src` onto the rectangle `to` of `dst`, two different
-// Format_RGB32 images. The rectangles have the same size, or `from` is empty and nothing is
-// drawn (a larger one is cut to the smaller's size from its top-left corner). Whatever lies
-// outside either image is clipped away together with its counterpart in the other.
-void copyRect(QImage &dst, const Rect &to, const QImage &src, const Rect &from, CopyMode mode);
-
-// The pictures the frames are built from, as they are stored with the game.
-struct SpriteSheets
-{
-    QImage white;  // 600 x 500
-    QImage tiles;  // 104 x 156: 4 x 6 cells of 26 x 26, one per tile code 0..23
-    QImage vessel; // 130 x 52: the vessel mask and the five frames
-    QImage bots;   // 80 x 40: the ring mask, the dotted ring and the black frame
-
-    // The sheets embedded in the program.
-    static SpriteSheets embedded();
-};
-
-// The 16 x 16 game icon embedded in the program, dark green on transparent, for both windows and
-// the application.
-QImage gameIcon();
-
 // The eight off-screen bitmaps and the composition of every frame from them.
 class Scene
 {
@@ -77,11 +26,11 @@ public:
 
     // The level start's drawing, once the model has loaded the map and placed the bots: the map,
     // the border, the cut-outs and the first frame (bots over the vessel).
-    void drawLevel(const Game &game);
+    void drawLevel(const Flight &flight);
 
     // One tick's frame: background, the live bots by their sensing class, the vessel over them
     // with the frame the tick chose.
-    void composeTickFrame(const Game &game);
+    void composeTickFrame(const Flight &flight);
 
     // The back buffer: the last frame composed. Only kPresentedBand of it is ever shown. Draw
     // from it rather than keep a copy: a copy still held when the next frame is composed makes
@@ -112,14 +61,14 @@ private:
     SpriteSheets m_sheets;
 
     // Declared in the order of their creation.
-    QImage bmpBUFFER;
-    QImage bmpBACKGROUND;
-    QImage bmpVESSELMASK;
-    QImage bmpVESSEL;
-    QImage bmpBOTMASK;
-    QImage bmpBOT;
-    QImage bmpBLIPMASK;
-    QImage bmpBLIP;
+    QImage m_buffer;
+    QImage m_background;
+    QImage m_vesselMask;
+    QImage m_vessel;
+    QImage m_botMask;
+    QImage m_bot;
+    QImage m_blipMask;
+    QImage m_blip;
 
     // The buffer equals the background except inside the sprites of the last frame, so the next
     // frame restores only those instead of copying the whole background.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "render/scene.h"
+#include "render/sheets.h"
 
 #include <QString>
 #include <QtGlobal>

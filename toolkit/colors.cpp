@@ -5,30 +5,30 @@
 
 namespace talvo {
 
-QColor toQColor(TColor color)
+QColor toQColor(BgrColor color)
 {
     switch (color) {
-    case clBtnFace:
+    case kColorButtonFace:
         return QColor(240, 240, 240);
-    case clScrollBar:
+    case kColorScrollBar:
         return QColor(200, 200, 200);
     default:
-        return QColor(tcolorRed(color), tcolorGreen(color), tcolorBlue(color));
+        return QColor(bgrRed(color), bgrGreen(color), bgrBlue(color));
     }
 }
 
-std::optional<TColor> parseTColor(QStringView text)
+std::optional<BgrColor> parseBgrColor(QStringView text)
 {
     struct Named
     {
         const char *name;
-        TColor color;
+        BgrColor color;
     };
     static constexpr Named kNames[] = {
-        {"clBlack", clBlack},         {"clGreen", clGreen},
-        {"clPurple", clPurple},       {"clRed", clRed},
-        {"clWhite", clWhite},         {"clBtnFace", clBtnFace},
-        {"clScrollBar", clScrollBar},
+        {"black", kColorBlack},         {"green", kColorGreen},
+        {"purple", kColorPurple},       {"red", kColorRed},
+        {"white", kColorWhite},         {"buttonFace", kColorButtonFace},
+        {"scrollBar", kColorScrollBar},
     };
     for (const Named &n : kNames)
         if (text == QLatin1String(n.name))
@@ -42,7 +42,7 @@ std::optional<TColor> parseTColor(QStringView text)
         value = text.toUInt(&ok, 10);
     if (!ok)
         return std::nullopt;
-    return TColor(value);
+    return BgrColor(value);
 }
 
 } // namespace talvo

@@ -13,14 +13,14 @@ namespace talvo {
 
 namespace {
 
-constexpr char kColorValue[] = "tColorValue";
+constexpr char kColorValue[] = "designColorValue";
 
-std::optional<TColor> designedColor(const QWidget *w, const char *property)
+std::optional<BgrColor> designedColor(const QWidget *w, const char *property)
 {
     const QVariant v = w->property(property);
     if (!v.isValid())
         return std::nullopt;
-    const auto color = parseTColor(v.toString());
+    const auto color = parseBgrColor(v.toString());
     Q_ASSERT_X(color, property, "unknown colour in a form description");
     return color;
 }
@@ -33,17 +33,17 @@ void applyTo(QWidget *w)
 
     auto *gauge = qobject_cast<Gauge *>(w);
     auto *shape = qobject_cast<Shape *>(w);
-    if (const auto c = designedColor(w, "tColor")) {
+    if (const auto c = designedColor(w, "designColor")) {
         if (gauge)
             gauge->setColor(*c);
         else
             setControlColor(w, *c);
     }
-    if (const auto c = designedColor(w, "tBrushColor"); c && shape)
+    if (const auto c = designedColor(w, "designBrushColor"); c && shape)
         shape->setBrushColor(*c);
-    if (const auto c = designedColor(w, "tForeColor"); c && gauge)
+    if (const auto c = designedColor(w, "designForeColor"); c && gauge)
         gauge->setForeColor(*c);
-    if (const auto c = designedColor(w, "tBackColor"); c && gauge)
+    if (const auto c = designedColor(w, "designBackColor"); c && gauge)
         gauge->setBackColor(*c);
 }
 
@@ -59,7 +59,7 @@ QFont designFont(int height)
     return font;
 }
 
-void setControlColor(QWidget *widget, TColor color)
+void setControlColor(QWidget *widget, BgrColor color)
 {
     widget->setProperty(kColorValue, QVariant::fromValue(uint(color)));
     QPalette palette = widget->palette();
@@ -68,10 +68,10 @@ void setControlColor(QWidget *widget, TColor color)
     widget->setAutoFillBackground(true);
 }
 
-TColor controlColor(const QWidget *widget)
+BgrColor controlColor(const QWidget *widget)
 {
     const QVariant v = widget->property(kColorValue);
-    return v.isValid() ? TColor(v.toUInt()) : clBtnFace;
+    return v.isValid() ? BgrColor(v.toUInt()) : kColorButtonFace;
 }
 
 void applyDesign(QWidget *root)

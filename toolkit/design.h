@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "model/tcolor.h"
+#include "colors.h"
 
 #include <QFont>
 
@@ -15,12 +15,12 @@ QFont designFont(int height);
 inline constexpr char kDesignFontFamily[] = "Liberation Sans";
 
 // A control's Color: its background, painted by the control itself.
-void setControlColor(QWidget *widget, TColor color);
-TColor controlColor(const QWidget *widget);
+void setControlColor(QWidget *widget, BgrColor color);
+BgrColor controlColor(const QWidget *widget);
 
 // Applies the designed properties a form description gives in the forms' own terms, as dynamic
-// properties: "tColor", "tBrushColor", "tForeColor", "tBackColor" (colour names or numbers) and
-// "fontHeight" (the designed Font.Height). Walks the widget and all its children.
+// properties: "designColor", "designBrushColor", "designForeColor", "designBackColor" (colour names
+// or numbers) and "fontHeight" (the designed Font.Height). Walks the widget and all its children.
 void applyDesign(QWidget *root);
 
 } // namespace talvo

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs.h"
 
-#include "application.h"
-
 #include <QMessageBox>
 
 namespace talvo {
@@ -22,8 +20,7 @@ int runBox(QWidget *parent, QMessageBox::Icon icon, const QString &caption, cons
 
 void MessageBoxes::showMessage(QWidget *parent, const QString &text)
 {
-    runBox(parent, QMessageBox::NoIcon, Application::kTitle, text, QMessageBox::Ok,
-           QMessageBox::Ok);
+    runBox(parent, QMessageBox::NoIcon, kGameTitle, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void MessageBoxes::information(QWidget *parent, const QString &text)
@@ -40,7 +37,7 @@ bool MessageBoxes::confirm(QWidget *parent, const QString &text)
 
 void MessageBoxes::ioError(QWidget *parent, const QString &message)
 {
-    runBox(parent, QMessageBox::Critical, Application::kTitle, message + u'.', QMessageBox::Ok,
+    runBox(parent, QMessageBox::Critical, kGameTitle, message + u'.', QMessageBox::Ok,
            QMessageBox::Ok);
 }
 

@@ -7,6 +7,9 @@ class QWidget;
 
 namespace talvo {
 
+// The title of the program and of its plain message boxes.
+inline const QString kGameTitle = QStringLiteral("Talvo");
+
 // Every modal box the screens open goes through here, so tests can answer them.
 class Dialogs
 {

@@ -48,19 +48,19 @@ void Form::showEvent(QShowEvent *event)
     }
     raise();
     activateWindow();
-    FormShow();
+    showing();
 }
 
 void Form::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     if (!event->spontaneous())
-        FormHide();
+        hiding();
 }
 
 void Form::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    closing();
     event->accept(); // the window then hides
 }
 

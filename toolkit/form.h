@@ -20,9 +20,9 @@ protected:
     // Call once the designed controls exist, so the client size is known.
     void finishDesign();
 
-    virtual void FormShow() {}
-    virtual void FormHide() {}
-    virtual void FormClose() {}
+    virtual void showing() {}
+    virtual void hiding() {}
+    virtual void closing() {}
 
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

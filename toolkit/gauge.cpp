@@ -50,7 +50,7 @@ int Gauge::percentDone() const
     return int(((long long)m_progress - m_min) * 100 / range);
 }
 
-void Gauge::setForeColor(TColor color)
+void Gauge::setForeColor(BgrColor color)
 {
     if (color == m_foreColor)
         return;
@@ -58,7 +58,7 @@ void Gauge::setForeColor(TColor color)
     update();
 }
 
-void Gauge::setBackColor(TColor color)
+void Gauge::setBackColor(BgrColor color)
 {
     if (color == m_backColor)
         return;

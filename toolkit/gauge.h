@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "model/tcolor.h"
+#include "colors.h"
 
 #include <QWidget>
 
@@ -31,12 +31,12 @@ public:
     // Whole percent of the range, as printed.
     int percentDone() const;
 
-    TColor foreColor() const { return m_foreColor; }
-    void setForeColor(TColor color);
-    TColor backColor() const { return m_backColor; }
-    void setBackColor(TColor color);
-    TColor color() const { return m_color; }
-    void setColor(TColor color) { m_color = color; }
+    BgrColor foreColor() const { return m_foreColor; }
+    void setForeColor(BgrColor color);
+    BgrColor backColor() const { return m_backColor; }
+    void setBackColor(BgrColor color);
+    BgrColor color() const { return m_color; }
+    void setColor(BgrColor color) { m_color = color; }
 
     QString text() const;
 
@@ -47,9 +47,9 @@ private:
     int m_min = 0;
     int m_max = 100;
     int m_progress = 0;
-    TColor m_foreColor = clBlack;
-    TColor m_backColor = clWhite;
-    TColor m_color = clWhite;
+    BgrColor m_foreColor = kColorBlack;
+    BgrColor m_backColor = kColorWhite;
+    BgrColor m_color = kColorWhite;
 };
 
 } // namespace talvo

@@ -20,7 +20,7 @@ void Shape::setCircle(bool circle)
     update();
 }
 
-void Shape::setBrushColor(TColor color)
+void Shape::setBrushColor(BgrColor color)
 {
     if (color == m_brushColor)
         return;

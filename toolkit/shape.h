@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "model/tcolor.h"
+#include "colors.h"
 
 #include <QWidget>
 
@@ -20,8 +20,8 @@ public:
     bool isCircle() const { return m_circle; }
     void setCircle(bool circle);
 
-    TColor brushColor() const { return m_brushColor; }
-    void setBrushColor(TColor color);
+    BgrColor brushColor() const { return m_brushColor; }
+    void setBrushColor(BgrColor color);
 
 signals:
     void mouseDown(Qt::MouseButton button);
@@ -32,7 +32,7 @@ protected:
 
 private:
     bool m_circle = false;
-    TColor m_brushColor = clWhite;
+    BgrColor m_brushColor = kColorWhite;
 };
 
 } // namespace talvo

@@ -7,7 +7,7 @@ Configured through the environment (tests/e2e/CMakeLists.txt sets it):
   TALVO_BINARY       the game
   TALVO_LEVEL_FILE   the talvo.dat the build made
   TALVO_LEVELS_TOOL  talvo-levels, which renders a level as the flight screen starts it
-  TALVO_UI_DIR       the form descriptions (unit1.ui, unit2.ui)
+  TALVO_UI_DIR       the form descriptions (briefingscreen.ui, flightscreen.ui)
 """
 
 import os
@@ -143,9 +143,9 @@ class GameTest(unittest.TestCase):
         self.binary = environment("TALVO_BINARY")
         self.level_file = environment("TALVO_LEVEL_FILE")
         ui_dir = environment("TALVO_UI_DIR")
-        self.form1 = os.path.join(ui_dir, "unit1.ui")
-        self.form2 = os.path.join(ui_dir, "unit2.ui")
-        self.briefing_title = designed(self.form1)
+        self.briefing_form = os.path.join(ui_dir, "briefingscreen.ui")
+        self.flight_form = os.path.join(ui_dir, "flightscreen.ui")
+        self.briefing_title = designed(self.briefing_form)
         workdir = tempfile.TemporaryDirectory(prefix="talvo-e2e-")
         self.addCleanup(workdir.cleanup)
         self.workdir = workdir.name
@@ -182,12 +182,12 @@ class GameTest(unittest.TestCase):
         self.assertTrue(functions & close)
 
     def click_control(self, wid, name):
-        self.x.click(wid, *centre(designed(self.form1, name)))
+        self.x.click(wid, *centre(designed(self.briefing_form, name)))
 
     def fly(self, game):
         """From the briefing screen to the flight screen with Continue."""
         briefing = self.x.wait_for_window(self.briefing_title)
-        self.click_control(briefing, "buttCONTINUE")
+        self.click_control(briefing, "continueButton")
         flight = self.x.wait_for_window(FLIGHT_TITLE)
         self.x.wait_until_gone(briefing)
         self.assertTrue(game.running())
@@ -206,7 +206,7 @@ class GameTest(unittest.TestCase):
         shot = self.x.window_shot(briefing)
         self.assert_colour(shot, (380, 300), tcolor(16766442), "the form's light lavender")
         self.assert_colour(shot, (420, 404), tcolor(16756439), "the panel's light violet")
-        square = designed(self.form1, "Shape1")
+        square = designed(self.briefing_form, "sensorSquare1")
         self.assert_colour(shot, centre(square), WHITE, "a status square")
         self.assert_colour(shot, (square[0], square[1] + 8), BLACK, "its border")
 
@@ -240,15 +240,15 @@ class GameTest(unittest.TestCase):
         self.assert_colour(shot, (10, 10), tcolor(14342874), "the form's light grey")
         self.assert_colour(shot, (PLAYFIELD_LEFT + 300, PLAYFIELD_TOP + 10), tcolor(14342874),
                            "the playfield's rows above the band")
-        for gauge in ("ggFUEL", "ggSHIELD"):
+        for gauge in ("fuelGauge", "shieldGauge"):
             # 150 of 600 at level 0: the bottom quarter green, above it the bar's background.
-            g_left, g_top, _, g_height = designed(self.form2, gauge)
+            g_left, g_top, _, g_height = designed(self.flight_form, gauge)
             self.assert_colour(shot, (g_left + 4, g_top + g_height - 4), GREEN, gauge + " filled")
             self.assertNotEqual(shot.rgb(g_left + 4, g_top + g_height - 30), GREEN,
                                 gauge + " above its quarter")
-        self.assert_colour(shot, centre(designed(self.form2, "Shape11")), tcolor(13816530),
+        self.assert_colour(shot, centre(designed(self.flight_form, "turboIndicator")), tcolor(13816530),
                            "the turbo indicator, off at fuel grade 6")
-        self.assert_colour(shot, centre(designed(self.form2, "Shape1")), WHITE,
+        self.assert_colour(shot, centre(designed(self.flight_form, "sensorSquare1")), WHITE,
                            "a status square before any upgrade")
 
         # One push to the right: the vessel drifts right along its row, a pixel per tick.
@@ -287,7 +287,7 @@ class GameTest(unittest.TestCase):
     def test_missing_level_file(self):
         game = self.start_game(with_levels=False)
         briefing = self.x.wait_for_window(self.briefing_title)  # it starts normally
-        self.click_control(briefing, "buttCONTINUE")
+        self.click_control(briefing, "continueButton")
         box = self.x.wait_for_window(MISSING_TITLE)
         flight = self.x.wait_for_window(FLIGHT_TITLE)
         holds("the game waiting for the box to be confirmed", 0.5, game.running)
@@ -303,7 +303,7 @@ class GameTest(unittest.TestCase):
         briefing = self.x.wait_for_window(self.briefing_title)
         # No, by its key and by Escape: the question goes away and the game goes on.
         for answer in ("n", "Escape"):
-            self.click_control(briefing, "buttEXIT")
+            self.click_control(briefing, "exitButton")
             box = self.x.wait_for_window(CONFIRM_TITLE)
             self.x.focus(box)
             self.x.key(answer)
@@ -311,7 +311,7 @@ class GameTest(unittest.TestCase):
             holds("the game going on after %s" % answer, 0.3, game.running)
             self.assertEqual(self.x.windows_titled(self.briefing_title), [briefing])
         # Yes, the default button.
-        self.click_control(briefing, "buttEXIT")
+        self.click_control(briefing, "exitButton")
         box = self.x.wait_for_window(CONFIRM_TITLE)
         self.x.focus(box)
         self.x.key("Return")

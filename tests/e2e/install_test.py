@@ -134,14 +134,14 @@ def start_as_the_menu_does(test, entry):
     """Starts the game the desktop entry names in the directory it names, on a private X server:
     the briefing screen comes up with its caption, and Continue flies level 0 from the level file
     found there."""
-    form1 = os.path.join(environment("TALVO_UI_DIR"), "unit1.ui")
+    briefing_form = os.path.join(environment("TALVO_UI_DIR"), "briefingscreen.ui")
     with XServer() as x:
         game = Game(x, shlex.split(entry["Exec"])[0], entry["Path"])
         with game:
-            briefing = x.wait_for_window(designed(form1))
+            briefing = x.wait_for_window(designed(briefing_form))
             # The class by which an X11 desktop matches the window to its entry.
             test.assertIn('"%s"' % entry["StartupWMClass"], x.property(briefing, "WM_CLASS"))
-            x.click(briefing, *centre(designed(form1, "buttCONTINUE")))
+            x.click(briefing, *centre(designed(briefing_form, "continueButton")))
             flight = x.wait_for_window(FLIGHT_TITLE)
             # With the level loaded the playfield gets its black border, where a missing
             # level file would leave it white behind the missing-file box.

@@ -24,15 +24,15 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 
 
 def main(build_dir, out_dir):
-    form1 = os.path.join(ROOT, "ui", "unit1.ui")
+    briefing_form = os.path.join(ROOT, "ui", "briefingscreen.ui")
     os.makedirs(out_dir, exist_ok=True)
     with tempfile.TemporaryDirectory() as workdir, XServer() as x:
         copy_level_file(os.path.join(build_dir, "talvo.dat"), workdir)
         with Game(x, os.path.join(build_dir, "talvo"), workdir) as game:
-            briefing = x.wait_for_window(designed(form1))
+            briefing = x.wait_for_window(designed(briefing_form))
             time.sleep(0.5)
             write_png(os.path.join(out_dir, "briefing.png"), x.window_shot(briefing))
-            x.click(briefing, *centre(designed(form1, "buttCONTINUE")))
+            x.click(briefing, *centre(designed(briefing_form, "continueButton")))
             flight = x.wait_for_window(FLIGHT_TITLE)
             x.focus(flight)
             # Level 0's route begins with a push down: a second of it shows the vessel under way.

@@ -86,7 +86,7 @@ class WaylandClient(unittest.TestCase):
         workdir = tempfile.TemporaryDirectory(prefix="talvo-wayland-game-")
         self.addCleanup(workdir.cleanup)
         copy_level_file(environment("TALVO_LEVEL_FILE"), workdir.name)
-        briefing_title = designed(os.path.join(environment("TALVO_UI_DIR"), "unit1.ui"))
+        briefing_title = designed(os.path.join(environment("TALVO_UI_DIR"), "briefingscreen.ui"))
 
         with Weston(SCALE) as weston, tempfile.TemporaryFile() as log:
             env = dict(weston.env(), QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="1")

@@ -11,12 +11,10 @@
 //               a letter, none, none), then byte >> 3 ticks (0..31). When the script runs out the
 //               flight goes on without keys. Between flights one byte picks the upgrade.
 #include "model/bots.h"
-#include "model/campaign.h"
 #include "model/collision.h"
-#include "model/flight.h"
-#include "model/level.h"
+#include "model/game.h"
 #include "model/levelparams.h"
-#include "model/thrust.h"
+#include "model/replay.h"
 
 #include <algorithm>
 #include <array>
@@ -33,7 +31,8 @@ constexpr int32_t kMaxFlights = 40;
 // Outside the grid the vessel is stopped and in contact, so every live bot (16 at least) drains
 // 2 points a tick: a full shield of 600 is gone within 19 ticks.
 constexpr int32_t kMaxTicksOutside = 19;
-constexpr int32_t kKeys[8] = {kVkLeft, kVkUp, kVkRight, kVkDown, kVkEscape, 'A', 0, 0};
+constexpr int32_t kKeys[8] = {
+    kRecordedLeft, kRecordedUp, kRecordedRight, kRecordedDown, kRecordedEscape, 'A', 0, 0};
 
 class Bytes
 {
@@ -85,23 +84,29 @@ Upgrade chooseUpgrade(const CampaignRecord &record, uint8_t byte)
     return options.checked;
 }
 
-int32_t upgradesTaken(const CampaignRecord &record)
+int32_t allUpgradesTaken(const CampaignRecord &record)
 {
     return record.sensorGrade - kSensorGradeStart + kSupplyGradeStart - record.fuelGrade +
            kSupplyGradeStart - record.shieldGrade;
 }
 
-class Flight
+class FuzzedFlight
 {
 public:
-    Flight(const TileMap &map, uint64_t seed) : m_map(std::make_unique<TileMap>(map)), m_seed(seed)
+    FuzzedFlight(const TileMap &map, uint64_t seed)
+        : m_map(std::make_unique<TileMap>(map)), m_seed(seed)
     {}
 
     void start(const CampaignRecord &record)
     {
-        m_record = record;
+        m_game = Game(record);
+        startNext();
+    }
+
+    void startNext()
+    {
         ++m_flights;
-        startLevelOnMap(m_game, m_record, *m_map, m_seed++);
+        m_game.startLevelOnMap(*m_map, m_seed++);
         m_ticksOutside = 0;
         m_outcome = Outcome::None;
         checkState();
@@ -109,18 +114,25 @@ public:
 
     void press(int32_t key)
     {
-        const Game before = m_game;
-        const ThrustFlags flags = prTHRUST(key, m_game.iDX, m_game.iDY, m_game.iFUEL,
-                                           m_game.iFUELCOST, m_game.iFUELGRADE);
-        check(flags.handled == (before.iFUEL > 0), "a key is handled exactly while fuel is left");
-        check(flags.quit == (flags.handled && key == kVkEscape), "only Escape with fuel quits");
-        if (!flags.handled)
-            check(m_game == before, "a key with an empty tank changes nothing");
-        const int32_t spent = before.iFUEL - m_game.iFUEL;
-        check(spent == 0 || spent == m_game.iFUELCOST, "a key costs one push or nothing");
-        const int32_t changed =
-            std::abs(m_game.iDX - before.iDX) + std::abs(m_game.iDY - before.iDY);
-        check(changed <= 1 || (m_game.iFUEL == 0 && m_game.iDX == 1 && m_game.iDY == 0),
+        const Flight before = m_flight;
+        if (key == kRecordedEscape) {
+            check(m_game.quitAllowed() == (before.fuel > 0),
+                  "Escape quits exactly while fuel is left");
+            return;
+        }
+        const auto direction = recordedDirection(key);
+        if (!direction)
+            return;
+        const bool made = m_game.push(*direction);
+        check(made == (before.fuel > 0), "a push is made exactly while fuel is left");
+        if (!made)
+            check(m_flight == before, "a push with an empty tank changes nothing");
+        const int32_t spent = before.fuel - m_flight.fuel;
+        check(spent == 0 || spent == m_flight.fuelCost, "a key costs one push or nothing");
+        const int32_t changed = std::abs(m_flight.vessel.dx - before.vessel.dx) +
+                                std::abs(m_flight.vessel.dy - before.vessel.dy);
+        check(changed <= 1 ||
+                  (m_flight.fuel == 0 && m_flight.vessel.dx == 1 && m_flight.vessel.dy == 0),
               "a key changes one speed by one, or the drift rule fires on the last unit");
         checkState();
     }
@@ -133,17 +145,14 @@ public:
         return m_outcome == Outcome::None && m_ticks < kMaxTicks;
     }
 
-    // The campaign's side of the outcome, in its two halves around the swap to the briefing
-    // screen, then Continue with the upgrade `choice` picks.
+    // The briefing screen after the outcome, then Continue with the upgrade `choice` picks.
     void nextFlight(uint8_t choice)
     {
-        levelEndBeforeSwap(m_record, m_outcome);
         const UpgradeOptions shown = upgradeOptions(m_record);
         check((shown.sensorEnabled || shown.fuelEnabled || shown.shieldEnabled) ==
                   (m_outcome == Outcome::Won),
               "the briefing offers an upgrade exactly after a won level");
-        levelEndAfterSwap(m_game, m_record, m_outcome);
-        const ContinueResult result = campaignContinue(m_record, chooseUpgrade(m_record, choice));
+        const ContinueResult result = m_game.continueWith(chooseUpgrade(m_record, choice));
         check(result == ContinueResult::StartFlight, "Continue starts a flight");
         check(m_record.level >= 0 && m_record.level <= kLastLevel, "level within 0..9");
         check(m_record.sensorGrade >= kSensorGradeStart &&
@@ -153,9 +162,9 @@ public:
                   m_record.shieldGrade >= kSupplyGradeLimit &&
                   m_record.shieldGrade <= kSupplyGradeStart,
               "fuel and shield grades within 3..6");
-        check(upgradesTaken(m_record) == std::min(m_record.level, kLastLevel),
+        check(allUpgradesTaken(m_record) == std::min(m_record.level, kLastLevel),
               "one upgrade for every level won");
-        start(m_record);
+        startNext();
     }
 
     Outcome outcome() const { return m_outcome; }
@@ -168,74 +177,83 @@ public:
 private:
     void tick()
     {
-        const Snapshot before{m_game.iX,    m_game.iY,      m_game.iDX,  m_game.iDY,
-                              m_game.iFUEL, m_game.iSHIELD, m_game.aBOTS};
-        const TickResult result = flightTick(m_game, m_record);
+        const Snapshot before{m_flight.vessel, m_flight.fuel, m_flight.shield, m_flight.bots};
+        const CampaignRecord recordBefore = m_record;
+        const TickResult result = m_game.tick();
         ++m_ticks;
 
         // The tile under the vessel, looked up in a map allocated on its own: a read outside the
         // 437 cells lands in AddressSanitizer's red zone.
-        const int32_t classified = classifyPosition(*m_map, m_game.iX, m_game.iY);
-        check(m_game.iX == before.iX + before.iDX && m_game.iY == before.iY + before.iDY,
+        const FlightStatus classified =
+            classifyPosition(*m_map, m_flight.vessel.x, m_flight.vessel.y);
+        check(m_flight.vessel.x == before.vessel.x + before.vessel.dx &&
+                  m_flight.vessel.y == before.vessel.y + before.vessel.dy,
               "the vessel moves by its speed");
-        if (result.status != fsGOAL && result.status != fsLOST)
+        if (result.status != FlightStatus::Goal && result.status != FlightStatus::Lost)
             check(result.status == classified, "the status is the tile's classification");
-        if (!insideGrid(m_game.iX, m_game.iY)) {
-            check(classified == fsCONTACT, "no tile outside the grid counts as an obstacle");
-            check(m_game.iDX == 0 && m_game.iDY == 0, "the vessel stops outside the grid");
+        if (!insideGrid(m_flight.vessel.x, m_flight.vessel.y)) {
+            check(classified == FlightStatus::Contact,
+                  "no tile outside the grid counts as an obstacle");
+            check(m_flight.vessel.dx == 0 && m_flight.vessel.dy == 0,
+                  "the vessel stops outside the grid");
             check(++m_ticksOutside <= kMaxTicksOutside, "the vessel survives outside the grid");
         } else {
             m_ticksOutside = 0;
         }
 
-        check(m_game.iSHIELD <= before.iSHIELD, "the shield never grows in a flight");
-        check(m_game.iFUEL == before.iFUEL, "a tick spends no fuel");
-        check(m_game.aMAP == *m_map, "a tick leaves the map alone");
-        for (int32_t k = 0; k <= lastLiveBot(m_game); ++k) {
-            const TBot &was = before.aBOTS[size_t(k)];
-            const TBot &bot = m_game.aBOTS[size_t(k)];
-            check(bot.X == was.X + was.DX && bot.Y == was.Y + was.DY,
+        check(m_flight.shield <= before.shield, "the shield never grows in a flight");
+        check(m_flight.fuel == before.fuel, "a tick spends no fuel");
+        check(m_flight.map == *m_map, "a tick leaves the map alone");
+        for (int32_t k = 0; k <= lastLiveBot(m_flight); ++k) {
+            const Bot &was = before.bots[size_t(k)];
+            const Bot &bot = m_flight.bots[size_t(k)];
+            check(bot.x == was.x + was.dx && bot.y == was.y + was.dy,
                   "a bot moves one pixel along each axis");
         }
 
-        const bool goal = result.status == fsGOAL;
-        const Outcome expected = result.status == fsLOST      ? Outcome::Lost
-                                 : goal && m_game.iLEVEL < 9  ? Outcome::Won
-                                 : goal && m_game.iLEVEL == 9 ? Outcome::Completed
-                                                              : Outcome::None;
+        const bool goal = result.status == FlightStatus::Goal;
+        const Outcome expected = result.status == FlightStatus::Lost ? Outcome::Lost
+                                 : goal && m_flight.level < 9        ? Outcome::Won
+                                 : goal && m_flight.level == 9       ? Outcome::Completed
+                                                                     : Outcome::None;
         check(result.outcome == expected, "the outcome follows the status");
-        check((result.outcome == Outcome::Lost) == (m_game.iSHIELD == 0),
+        check((result.outcome == Outcome::Lost) == (m_flight.shield == 0),
               "the level is lost exactly when the shield is gone");
         if (result.outcome == Outcome::Lost) {
-            check(m_game.frame == VesselFrame::Destroyed && m_game.iDX == 0 && m_game.iDY == 0,
+            check(m_flight.frame == VesselFrame::Destroyed && m_flight.vessel.dx == 0 &&
+                      m_flight.vessel.dy == 0,
                   "a lost vessel is destroyed and stopped");
-            check(m_record.hitMarker, "a lost level sets the hit marker");
+            check(m_record.noUpgradeDue, "a lost level offers no upgrade");
         }
+        if (result.outcome == Outcome::Won)
+            check(m_record.level == recordBefore.level + 1, "a won level moves on to the next");
+        if (result.outcome == Outcome::None)
+            check(m_record == recordBefore, "a tick that ends nothing leaves the record alone");
         if (goal)
-            check(m_game.iDX == 0 && m_game.iDY == 0, "the goal stops the vessel");
+            check(m_flight.vessel.dx == 0 && m_flight.vessel.dy == 0, "the goal stops the vessel");
         m_outcome = result.outcome;
         checkState();
     }
 
     void checkState()
     {
-        const int32_t limit = turboOn(m_game.iFUELGRADE) ? 2 : 1;
-        check(m_game.iSHIELD >= 0 && m_game.iSHIELD <= kGaugeMax, "shield within 0..600");
-        check(m_game.iFUEL >= 0 && m_game.iFUEL <= kGaugeMax, "fuel within 0..600");
-        check(std::abs(m_game.iDX) <= limit && std::abs(m_game.iDY) <= limit,
+        const int32_t limit = turboOn(m_flight.fuelGrade) ? 2 : 1;
+        check(m_flight.shield >= 0 && m_flight.shield <= kSupplyMax, "shield within 0..600");
+        check(m_flight.fuel >= 0 && m_flight.fuel <= kSupplyMax, "fuel within 0..600");
+        check(std::abs(m_flight.vessel.dx) <= limit && std::abs(m_flight.vessel.dy) <= limit,
               "speeds within the turbo's limit");
-        check(m_game.iLASTBOT >= 0 && m_game.iLASTBOT < kBotSlots, "live bots within the slots");
-        for (int32_t k = 0; k <= lastLiveBot(m_game); ++k) {
-            const TBot &bot = m_game.aBOTS[size_t(k)];
-            check(std::abs(bot.DX) == 1 && std::abs(bot.DY) == 1, "bot speeds of one pixel");
+        check(m_flight.lastBot >= 0 && m_flight.lastBot < kBotSlots, "live bots within the slots");
+        for (int32_t k = 0; k <= lastLiveBot(m_flight); ++k) {
+            const Bot &bot = m_flight.bots[size_t(k)];
+            check(std::abs(bot.dx) == 1 && std::abs(bot.dy) == 1, "bot speeds of one pixel");
             // Inside, bots turn at the bounce limits; one the placement pushed beyond an edge stays
             // next to where it was put (a step past it at most).
             constexpr int32_t kFarthestX = kBotPlaceLeft + kBotPlaceWidth - 1 + kBotKeepAway + 1;
             constexpr int32_t kFarthestY = kBotPlaceTop + kBotPlaceHeight - 1 + kBotKeepAway + 1;
-            check(bot.X >= kBotBounceLeft && bot.X <= kFarthestX && bot.Y >= kBotBounceTop &&
-                      bot.Y <= kFarthestY,
+            check(bot.x >= kBotBounceLeft && bot.x <= kFarthestX && bot.y >= kBotBounceTop &&
+                      bot.y <= kFarthestY,
                   "bots stay in the playfield or next to where they were put");
-            check(m_game.sensing[size_t(k)] <= scHIDDEN, "a sensing class");
+            check(m_flight.sensing[size_t(k)] <= Sensing::Hidden, "a sensing class");
         }
     }
 
@@ -246,22 +264,25 @@ private:
         std::fprintf(stderr,
                      "broken invariant after %d ticks: %s\n  level %d, vessel (%d, %d) speed "
                      "(%d, %d), fuel %d, shield %d, bots %d\n",
-                     m_ticks, what, m_game.iLEVEL, m_game.iX, m_game.iY, m_game.iDX, m_game.iDY,
-                     m_game.iFUEL, m_game.iSHIELD, m_game.iLASTBOT + 1);
+                     m_ticks, what, m_flight.level, m_flight.vessel.x, m_flight.vessel.y,
+                     m_flight.vessel.dx, m_flight.vessel.dy, m_flight.fuel, m_flight.shield,
+                     m_flight.lastBot + 1);
         std::abort();
     }
 
     // What a tick is compared with; a copy of the whole game would cost more than the tick.
     struct Snapshot
     {
-        int32_t iX, iY, iDX, iDY, iFUEL, iSHIELD;
-        std::array<TBot, kBotSlots> aBOTS;
+        Vessel vessel;
+        int32_t fuel, shield;
+        std::array<Bot, kBotSlots> bots;
     };
 
     std::unique_ptr<TileMap> m_map;
     uint64_t m_seed;
     Game m_game;
-    CampaignRecord m_record;
+    const Flight &m_flight = m_game.flight();
+    const CampaignRecord &m_record = m_game.record();
     Outcome m_outcome = Outcome::None;
     int32_t m_ticks = 0;
     int32_t m_flights = 0;
@@ -278,7 +299,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TileMap map;
     for (uint8_t &code : map)
         code = bytes.next();
-    Flight flight(map, bytes.next64());
+    FuzzedFlight flight(map, bytes.next64());
 
     // A record the campaign can reach: one upgrade for every level won before this one.
     CampaignRecord record;

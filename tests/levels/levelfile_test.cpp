@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The ten levels as built: what the game will read.
-#include "model/level.h"
+#include "model/game.h"
 #include "model/levelfile.h"
 #include "model/levelparams.h"
+#include "model/replay.h"
 #include "tools/levels/levelcheck.h"
 #include "tools/levels/notation.h"
 
@@ -38,21 +39,20 @@ TEST_F(BuiltLevels, EachIsWonByItsRouteWithTheStartingFuelAndNoBots)
         const auto &route = s_routes[size_t(level)];
         ASSERT_TRUE(route) << "level " << level;
 
-        Game game;
-        CampaignRecord record; // as after a restart: no upgrade taken
-        record.level = level;
-        record.hitMarker = false;
-        startLevelOnMap(game, record, s_maps[size_t(level)], 1234 + uint64_t(level));
-        game.iLASTBOT = -1;
-        const int32_t fuel = game.iFUEL;
+        // As after a restart: no upgrade taken.
+        Game game(
+            CampaignRecord{level, kSensorGradeStart, kSupplyGradeStart, kSupplyGradeStart, false});
+        game.startLevelOnMap(s_maps[size_t(level)], 1234 + uint64_t(level), Game::Bots::None);
+        const Flight &flight = game.flight();
+        const int32_t fuel = flight.fuel;
         ASSERT_EQ(fuel, 150);
-        ASSERT_FALSE(turboOn(game.iFUELGRADE));
+        ASSERT_FALSE(turboOn(flight.fuelGrade));
 
-        const FlightRun run = flyFlight(game, record, route->presses, route->ticks + 1000);
+        const FlightRun run = flyFlight(game, route->presses, route->ticks + 1000);
         EXPECT_EQ(run.outcome, level == kLastLevel ? Outcome::Completed : Outcome::Won)
             << "level " << level;
         EXPECT_EQ(run.ticks, route->ticks) << "level " << level;
-        EXPECT_EQ(game.iFUEL, fuel - route->pushes) << "level " << level;
+        EXPECT_EQ(flight.fuel, fuel - route->pushes) << "level " << level;
         EXPECT_LE(route->pushes * 2, fuel) << "level " << level << " leaves little fuel to spare";
     }
 }

@@ -4,7 +4,7 @@
 #include "fixturemap.h"
 #include "model/bots.h"
 #include "model/collision.h"
-#include "model/level.h"
+#include "model/game.h"
 #include "model/levelparams.h"
 #include "tools/levels/levelset.h"
 #include "tools/levels/playtest.h"
@@ -32,11 +32,11 @@ TileMap openField()
 }
 
 // A level started as the game starts it, with the bots made to order.
-Game startedGame(const PlayLevel &level, uint64_t seed = 7)
+Flight startedGame(const PlayLevel &level, uint64_t seed = 7)
 {
-    Game game;
-    startLevelOnMap(game, level.record(), level.map(), seed);
-    return game;
+    Game game(level.record());
+    game.startLevelOnMap(level.map(), seed);
+    return game.flight();
 }
 
 struct Watched
@@ -47,21 +47,22 @@ struct Watched
     int32_t firstBotSeen = -1; // the first tick after which the screen showed a bot
 };
 
-Watched fly(const PlayLevel &level, const Profile &who, Game game, uint64_t motorSeed = 3,
-            std::function<Observation(const Game &, bool)> look = {})
+Watched fly(const PlayLevel &level, const Profile &who, Flight flight, uint64_t motorSeed = 3,
+            std::function<Observation(const Flight &, bool)> look = {})
 {
     Watched w;
     FlightHooks hooks;
     hooks.presses = &w.presses;
     hooks.intended = &w.intended;
     int32_t tick = 0;
-    hooks.observe = [&](const Game &g, bool all) {
+    hooks.observe = [&](const Flight &g, bool all) {
         ++tick;
         const Observation o = look ? look(g, all) : observe(g, all);
         if (o.botCount > 0 && w.firstBotSeen < 0)
             w.firstBotSeen = tick;
         return o;
     };
+    Game game(level.record(), flight);
     w.result = flyPlayer(level, who, game, motorSeed, hooks);
     return w;
 }
@@ -102,13 +103,13 @@ TEST(Playtest, ProfilesAreTheNamedHumanLimits)
 TEST(Playtest, GoalTableAsksOneKeyAtATime)
 {
     const TileMap map = openField();
-    const Flight flight(map, 0, kSupplyGradeStart);
-    Flight probe = flight;
+    const BotlessFlight flight(map, 0, kSupplyGradeStart);
+    BotlessFlight probe = flight;
     const LandingMap landings(probe);
     // The open field's top-left corner: the last free place before both walls.
-    ASSERT_EQ(landings.at(26, 52), Flight::Landing::Free);
-    ASSERT_EQ(landings.at(25, 52), Flight::Landing::Contact);
-    ASSERT_EQ(landings.at(26, 51), Flight::Landing::Contact);
+    ASSERT_EQ(landings.at(26, 52), BotlessFlight::Landing::Free);
+    ASSERT_EQ(landings.at(25, 52), BotlessFlight::Landing::Contact);
+    ASSERT_EQ(landings.at(26, 51), BotlessFlight::Landing::Contact);
 
     const StateSpace space(1);
     const PushTable pushes(flight, space);
@@ -152,8 +153,8 @@ TEST(Playtest, GoalTableLeavesRoomForTheTimingErrorOnlyWhereTheDoorHasIt)
                                 .set(11, 8, row.corner)
                                 .startPad(3, 3)
                                 .goalPad(19, 15);
-        const Flight flight(map, 0, kSupplyGradeStart);
-        Flight probe = flight;
+        const BotlessFlight flight(map, 0, kSupplyGradeStart);
+        BotlessFlight probe = flight;
         const LandingMap landings(probe);
         const StateSpace space(1);
         const PushTable pushes(flight, space);
@@ -221,7 +222,7 @@ TEST(Playtest, CampaignGradesAreWhatTheBriefingPreselects)
         EXPECT_EQ(r.sensorGrade, expected[level][0]);
         EXPECT_EQ(r.fuelGrade, expected[level][1]);
         EXPECT_EQ(r.shieldGrade, expected[level][2]);
-        EXPECT_FALSE(r.hitMarker);
+        EXPECT_FALSE(r.noUpgradeDue);
     }
     const CampaignRecord start = startingRecord(4);
     EXPECT_EQ(start.level, 4);
@@ -273,8 +274,8 @@ TEST(Playtest, FlightPressesKeepTheKeyRateAndLandNearTheirAim)
     for (const char *name : {"novice", "casual", "expert"}) {
         SCOPED_TRACE(name);
         const Profile &who = profile(name);
-        Game game = startedGame(level);
-        const Watched w = fly(level, who, game);
+        Flight flight = startedGame(level);
+        const Watched w = fly(level, who, flight);
         ASSERT_GE(w.presses.size(), 3u);
         for (size_t i = 1; i < w.presses.size(); ++i)
             EXPECT_GE(w.presses[i].tick - w.presses[i - 1].tick, who.pressGap());
@@ -292,11 +293,11 @@ TEST(Playtest, ABotIsActedOnOnlyAReactionTimeAfterTheScreenShowsIt)
     const PlayLevel level(openField(), startingRecord(0), {&casual});
 
     // Without bots, and with one bot that heads across the route from far away.
-    Game alone = startedGame(level);
-    alone.iLASTBOT = -1;
-    Game met = startedGame(level);
-    met.iLASTBOT = 0;
-    met.aBOTS[0] = {met.iX + 260, met.iY + 130, -1, -1};
+    Flight alone = startedGame(level);
+    alone.lastBot = -1;
+    Flight met = startedGame(level);
+    met.lastBot = 0;
+    met.bots[0] = {met.vessel.x + 260, met.vessel.y + 130, -1, -1};
 
     const Watched a = fly(level, casual, alone);
     const Watched b = fly(level, casual, met);
@@ -322,12 +323,12 @@ TEST(Playtest, HiddenBotsNeverSteerThePlayer)
 
     // The same screen, drawn from a game whose hidden bots have been moved across the field.
     int32_t moved = 0;
-    auto elsewhere = [&](const Game &g, bool all) {
-        Game copy = g;
+    auto elsewhere = [&](const Flight &g, bool all) {
+        Flight copy = g;
         for (int32_t k = 0; k <= lastLiveBot(copy); ++k) {
-            if (copy.sensing[size_t(k)] == scHIDDEN) {
-                copy.aBOTS[size_t(k)].X = kFieldWidth - copy.aBOTS[size_t(k)].X;
-                copy.aBOTS[size_t(k)].Y = kFieldHeight + 20 - copy.aBOTS[size_t(k)].Y;
+            if (copy.sensing[size_t(k)] == Sensing::Hidden) {
+                copy.bots[size_t(k)].x = kFieldWidth - copy.bots[size_t(k)].x;
+                copy.bots[size_t(k)].y = kFieldHeight + 20 - copy.bots[size_t(k)].y;
                 ++moved;
             }
         }
@@ -352,42 +353,44 @@ TEST(Playtest, HiddenBotsNeverSteerThePlayer)
 
 TEST(Playtest, ObservationHoldsExactlyTheDrawnBots)
 {
-    Game game;
-    prLEVELPARAMS(game, 0, 0, 6, 6);
-    game.iX = 300;
-    game.iY = 300;
-    game.iLASTBOT = 2;
-    game.aBOTS[0] = {310, 300, 1, 1};
-    game.aBOTS[1] = {380, 300, 1, 1};
-    game.aBOTS[2] = {500, 300, 1, 1};
-    game.aBOTS[3] = {301, 301, 1, 1}; // not live
-    game.sensing = {scNEAR, scBLIP, scHIDDEN, scNEAR};
-    const Observation o = observe(game, false);
+    Flight flight;
+    applyLevelParameters(flight, 0, Grades{0, 6, 6});
+    flight.vessel.x = 300;
+    flight.vessel.y = 300;
+    flight.lastBot = 2;
+    flight.bots[0] = {310, 300, 1, 1};
+    flight.bots[1] = {380, 300, 1, 1};
+    flight.bots[2] = {500, 300, 1, 1};
+    flight.bots[3] = {301, 301, 1, 1}; // not live
+    flight.sensing = {Sensing::Near, Sensing::Blip, Sensing::Hidden, Sensing::Near};
+    const Observation o = observe(flight, false);
     ASSERT_EQ(o.botCount, 2);
     EXPECT_EQ(o.bots[0], (SeenBot{310, 300}));
     EXPECT_EQ(o.bots[1], (SeenBot{380, 300}));
-    EXPECT_EQ(observe(game, true).botCount, 3);
+    EXPECT_EQ(observe(flight, true).botCount, 3);
     // The first frame of a level draws every live bot.
-    EXPECT_EQ(observeStart(game).botCount, 3);
+    EXPECT_EQ(observeStart(flight).botCount, 3);
 }
 
 TEST(Playtest, StrandedVesselGivesUpAfterThirtySeconds)
 {
     const PlayLevel level(openField(), startingRecord(0), {&profile("casual")});
-    Game game = startedGame(level);
-    game.iLASTBOT = -1;
-    game.iFUEL = 0;
-    const FlightResult r = flyPlayer(level, profile("casual"), game, 1);
+    Flight flight = startedGame(level);
+    flight.lastBot = -1;
+    flight.fuel = 0;
+    Game stranded(level.record(), flight);
+    const FlightResult r = flyPlayer(level, profile("casual"), stranded, 1);
     EXPECT_EQ(r.ending, Ending::Stranded);
     EXPECT_EQ(r.ticks, 1000);
 
     // Drifting without fuel is not stranded: the wall ends it first (no bots, so no drain,
     // and the vessel then rests against it).
-    Game drifting = startedGame(level);
-    drifting.iLASTBOT = -1;
-    drifting.iFUEL = 0;
-    drifting.iDX = -1;
-    const FlightResult d = flyPlayer(level, profile("casual"), drifting, 1);
+    Flight drifting = startedGame(level);
+    drifting.lastBot = -1;
+    drifting.fuel = 0;
+    drifting.vessel.dx = -1;
+    Game drifter(level.record(), drifting);
+    const FlightResult d = flyPlayer(level, profile("casual"), drifter, 1);
     EXPECT_EQ(d.ending, Ending::Stranded);
     EXPECT_GT(d.ticks, 1000);
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fixturemap.h"
-#include "model/level.h"
+#include "model/game.h"
 #include "model/levelparams.h"
 #include "model/thrust.h"
 #include "tools/levels/search.h"
@@ -36,12 +36,10 @@ FixtureMap deadEndWest(bool openWestEnd)
 }
 
 // Flies a route through the model with no bots, the way the game would.
-FlightRun fly(const TileMap &map, const Route &route, int32_t fuelGrade, Game &game)
+FlightRun fly(const TileMap &map, const Route &route, Game &game)
 {
-    CampaignRecord record{0, kSensorGradeStart, fuelGrade, kSupplyGradeStart, false};
-    startLevelOnMap(game, record, map, 7);
-    game.iLASTBOT = -1;
-    return flyFlight(game, record, route.presses, route.ticks + 100);
+    game.startLevelOnMap(map, 7, Game::Bots::None);
+    return flyFlight(game, route.presses, route.ticks + 100);
 }
 
 TEST(Solver, StraightCorridorTakesOnePushAndTheStraightLine)
@@ -51,7 +49,7 @@ TEST(Solver, StraightCorridorTakesOnePushAndTheStraightLine)
     EXPECT_EQ(route->pushes, 1);
     // Within 9 pixels of (468, 234) from y = 233 first at x = 460: 460 - 77 ticks.
     EXPECT_EQ(route->ticks, 383);
-    EXPECT_EQ(route->presses, (std::vector<KeyPress>{{0, kVkRight}}));
+    EXPECT_EQ(route->presses, (std::vector<KeyPress>{{0, kRecordedRight}}));
 }
 
 TEST(Solver, OneTurnCutsTheCornerAsLateAsTheWallsAllow)
@@ -63,8 +61,9 @@ TEST(Solver, OneTurnCutsTheCornerAsLateAsTheWallsAllow)
     // straight onto the goal, reached at y = 407.
     EXPECT_EQ(route->pushes, 3);
     EXPECT_EQ(route->ticks, (441 - 77) + 53 + (407 - 286));
-    EXPECT_EQ(route->presses,
-              (std::vector<KeyPress>{{0, kVkRight}, {364, kVkDown}, {417, kVkLeft}}));
+    EXPECT_EQ(
+        route->presses,
+        (std::vector<KeyPress>{{0, kRecordedRight}, {364, kRecordedDown}, {417, kRecordedLeft}}));
 }
 
 TEST(Solver, DeadEndIsPassedByAndTakenWhenItOpens)
@@ -102,19 +101,16 @@ TEST(Solver, RoutesWinWhenFlownThroughTheModel)
         for (int32_t grade : {kSupplyGradeStart, kSupplyGradeLimit}) {
             const auto route = solveLevel(map, 0, grade);
             ASSERT_TRUE(route);
-            Game game;
-            const int32_t fuel = [&] {
-                Game g;
-                prLEVELPARAMS(g, 0, 0, grade, 6);
-                return g.iFUEL;
-            }();
-            const FlightRun run = fly(map, *route, grade, game);
+            Game game(CampaignRecord{0, kSensorGradeStart, grade, kSupplyGradeStart, false});
+            const FlightRun run = fly(map, *route, game);
+            const Flight &flight = game.flight();
+            const int32_t fuel = grade == kSupplyGradeStart ? 150 : 600;
             EXPECT_EQ(run.outcome, Outcome::Won) << "grade " << grade;
             EXPECT_EQ(run.ticks, route->ticks);
-            EXPECT_EQ(game.iFUEL, fuel - route->pushes);
+            EXPECT_EQ(flight.fuel, fuel - route->pushes);
             ASSERT_EQ(route->steps.size(), size_t(route->ticks));
-            EXPECT_EQ(route->steps.back().x, game.iX);
-            EXPECT_EQ(route->steps.back().y, game.iY);
+            EXPECT_EQ(route->steps.back().x, flight.vessel.x);
+            EXPECT_EQ(route->steps.back().y, flight.vessel.y);
         }
     }
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A flight tick must not allocate: count every operator new around a run of ticks.
-#include "model/level.h"
-#include "model/thrust.h"
+#include "model/game.h"
 #include "support/allocation_counter.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +16,14 @@ TEST(Allocation, FlightTicksAndPushesAllocateNothing)
     map[size_t(mapIndex(20, 16))] = kTileGoal;
     map[size_t(mapIndex(12, 9))] = 8;
     map[size_t(mapIndex(6, 3))] = kTileBeacon;
-    Game game;
-    CampaignRecord record{6, 2, 3, 3, false}; // 40 live bots, turbo
-    startLevelOnMap(game, record, map, 123);
+    Game game(CampaignRecord{6, 2, 3, 3, false}); // 40 live bots, turbo
+    game.startLevelOnMap(map, 123);
 
     const long before = test::allocationCount();
     int32_t ticks = 0;
     for (; ticks < 5000; ++ticks) {
-        prTHRUST(37 + ticks % 4, game.iDX, game.iDY, game.iFUEL, game.iFUELCOST, game.iFUELGRADE);
-        if (flightTick(game, record).outcome != Outcome::None)
+        game.push(kDirections[size_t(ticks % 4)]);
+        if (game.tick().outcome != Outcome::None)
             break;
     }
     const long during = test::allocationCount() - before;

@@ -10,37 +10,37 @@ namespace {
 
 // A game with level 0's parameters, the vessel at (300, 250) and every bot parked far away and
 // not live unless a test says so.
-Game baseGame(int32_t lastBot = 0)
+Flight baseGame(int32_t lastBot = 0)
 {
-    Game game;
-    prLEVELPARAMS(game, 0, 0, 6, 6);
-    game.iLASTBOT = lastBot;
-    game.iX = 300;
-    game.iY = 250;
-    for (TBot &bot : game.aBOTS)
+    Flight flight;
+    applyLevelParameters(flight, 0, Grades{0, 6, 6});
+    flight.lastBot = lastBot;
+    flight.vessel.x = 300;
+    flight.vessel.y = 250;
+    for (Bot &bot : flight.bots)
         bot = {40, 40, 1, 1};
-    return game;
+    return flight;
 }
 
 TEST(BotPlacement, SlotsFollowTheDrawAndShiftRules)
 {
     for (auto [startX, startY] : {std::pair{298, 231}, {-1, -1}, {571, 467}, {25, 467}}) {
         for (uint64_t seed = 1; seed <= 200; ++seed) {
-            Game game;
-            game.iX = startX;
-            game.iY = startY;
-            prPLACEBOTS(game, seed);
-            for (const TBot &bot : game.aBOTS) {
-                ASSERT_TRUE(bot.DX == -1 || bot.DX == 1);
-                ASSERT_TRUE(bot.DY == -1 || bot.DY == 1);
-                const bool drawnHere = bot.X >= 10 && bot.X <= 587 && bot.Y >= 25 && bot.Y <= 488;
+            Flight flight;
+            flight.vessel.x = startX;
+            flight.vessel.y = startY;
+            placeBots(flight, seed);
+            for (const Bot &bot : flight.bots) {
+                ASSERT_TRUE(bot.dx == -1 || bot.dx == 1);
+                ASSERT_TRUE(bot.dy == -1 || bot.dy == 1);
+                const bool drawnHere = bot.x >= 10 && bot.x <= 587 && bot.y >= 25 && bot.y <= 488;
                 const bool nearStart =
-                    std::abs(bot.X - startX) < 100 && std::abs(bot.Y - startY) < 100;
-                const int32_t ox = bot.X - 100, oy = bot.Y - 100;
+                    std::abs(bot.x - startX) < 100 && std::abs(bot.y - startY) < 100;
+                const int32_t ox = bot.x - 100, oy = bot.y - 100;
                 const bool shifted = ox >= 10 && ox <= 587 && oy >= 25 && oy <= 488 &&
                                      std::abs(ox - startX) < 100 && std::abs(oy - startY) < 100;
                 ASSERT_TRUE((drawnHere && !nearStart) || shifted)
-                    << "bot at " << bot.X << ", " << bot.Y << " seed " << seed;
+                    << "bot at " << bot.x << ", " << bot.y << " seed " << seed;
             }
         }
     }
@@ -48,24 +48,24 @@ TEST(BotPlacement, SlotsFollowTheDrawAndShiftRules)
 
 TEST(BotPlacement, TheSeedDecidesTheBots)
 {
-    Game a, b, c;
-    prPLACEBOTS(a, 42);
-    prPLACEBOTS(b, 42);
-    prPLACEBOTS(c, 43);
-    EXPECT_EQ(a.aBOTS, b.aBOTS);
-    EXPECT_NE(a.aBOTS, c.aBOTS);
+    Flight a, b, c;
+    placeBots(a, 42);
+    placeBots(b, 42);
+    placeBots(c, 43);
+    EXPECT_EQ(a.bots, b.bots);
+    EXPECT_NE(a.bots, c.bots);
 
     // Over many slots both directions and the whole range turn up.
     int right = 0, down = 0, minX = 1000, maxX = 0;
     for (uint64_t seed = 0; seed < 50; ++seed) {
-        Game g;
-        g.iX = g.iY = -1000; // no shift
-        prPLACEBOTS(g, seed);
-        for (const TBot &bot : g.aBOTS) {
-            right += bot.DX == 1;
-            down += bot.DY == 1;
-            minX = std::min(minX, bot.X);
-            maxX = std::max(maxX, bot.X);
+        Flight g;
+        g.vessel.x = g.vessel.y = -1000; // no shift
+        placeBots(g, seed);
+        for (const Bot &bot : g.bots) {
+            right += bot.dx == 1;
+            down += bot.dy == 1;
+            minX = std::min(minX, bot.x);
+            maxX = std::max(maxX, bot.x);
         }
     }
     const int total = 50 * kBotSlots;
@@ -79,7 +79,7 @@ TEST(BotStep, TurnsAtTheBoundsOneTickLate)
 {
     struct Case
     {
-        TBot start;
+        Bot start;
         std::vector<std::pair<int32_t, int32_t>> positions; // X, Y after each tick
     };
     const Case cases[] = {
@@ -95,14 +95,13 @@ TEST(BotStep, TurnsAtTheBoundsOneTickLate)
         {{650, 550, 1, 1}, {{651, 551}, {650, 550}, {651, 551}}},
     };
     for (const Case &c : cases) {
-        Game game = baseGame(0);
-        game.iX = game.iY = -5000; // far away: no contact
-        game.aBOTS[0] = c.start;
-        CampaignRecord record;
+        Flight flight = baseGame(0);
+        flight.vessel.x = flight.vessel.y = -5000; // far away: no contact
+        flight.bots[0] = c.start;
         for (auto [x, y] : c.positions) {
-            prMOVEBOTS(game, record, fsFREE);
-            EXPECT_EQ(game.aBOTS[0].X, x) << "from " << c.start.X << ", " << c.start.Y;
-            EXPECT_EQ(game.aBOTS[0].Y, y) << "from " << c.start.X << ", " << c.start.Y;
+            moveBots(flight, FlightStatus::Free);
+            EXPECT_EQ(flight.bots[0].x, x) << "from " << c.start.x << ", " << c.start.y;
+            EXPECT_EQ(flight.bots[0].y, y) << "from " << c.start.x << ", " << c.start.y;
         }
     }
 }
@@ -110,16 +109,15 @@ TEST(BotStep, TurnsAtTheBoundsOneTickLate)
 TEST(BotStep, OnlyLiveSlotsMove)
 {
     for (int32_t last : {-1, 0, 15, 39}) {
-        Game game = baseGame(last);
-        const Game before = game;
-        CampaignRecord record;
-        prMOVEBOTS(game, record, fsCONTACT);
+        Flight flight = baseGame(last);
+        const Flight before = flight;
+        moveBots(flight, FlightStatus::Contact);
         for (int32_t k = 0; k < kBotSlots; ++k) {
-            const bool moved = game.aBOTS[size_t(k)] != before.aBOTS[size_t(k)];
-            EXPECT_EQ(moved, k <= last) << "slot " << k << " with iLASTBOT " << last;
+            const bool moved = flight.bots[size_t(k)] != before.bots[size_t(k)];
+            EXPECT_EQ(moved, k <= last) << "slot " << k << " with lastBot " << last;
         }
         // Obstacle contact makes every live bot a contact: one loss per live bot.
-        EXPECT_EQ(game.iSHIELD, 150 - 2 * std::max(0, last + 1)) << last;
+        EXPECT_EQ(flight.shield, 150 - 2 * std::max(0, last + 1)) << last;
     }
 }
 
@@ -128,25 +126,32 @@ TEST(BotStep, SensingClassesByDistanceAndBeacon)
     struct Case
     {
         int32_t dx, dy;
-        int32_t status;
-        SensingClass expected;
+        FlightStatus status;
+        Sensing expected;
     };
-    // Sensor grade 1: iNEAR 65, iFAR 130.
+    // Sensor grade 1: nearRange 65, farRange 130.
     const Case cases[] = {
-        {64, 0, fsFREE, scNEAR},      {65, 0, fsFREE, scBLIP},      {39, 52, fsFREE, scBLIP}, // 65²
-        {129, 0, fsFREE, scBLIP},     {130, 0, fsFREE, scHIDDEN},   {78, 104, fsFREE, scHIDDEN},
-        {130, 0, fsBEACON, scBLIP},   {400, 300, fsBEACON, scBLIP}, {400, 300, fsHAVEN, scHIDDEN},
-        {400, 300, fsLOST, scHIDDEN}, {10, 0, fsBEACON, scNEAR},
+        {64, 0, FlightStatus::Free, Sensing::Near},
+        {65, 0, FlightStatus::Free, Sensing::Blip},
+        {39, 52, FlightStatus::Free, Sensing::Blip}, // 65²
+        {129, 0, FlightStatus::Free, Sensing::Blip},
+        {130, 0, FlightStatus::Free, Sensing::Hidden},
+        {78, 104, FlightStatus::Free, Sensing::Hidden},
+        {130, 0, FlightStatus::Beacon, Sensing::Blip},
+        {400, 300, FlightStatus::Beacon, Sensing::Blip},
+        {400, 300, FlightStatus::Haven, Sensing::Hidden},
+        {400, 300, FlightStatus::Lost, Sensing::Hidden},
+        {10, 0, FlightStatus::Beacon, Sensing::Near},
     };
     for (const Case &c : cases) {
-        Game game = baseGame(0);
-        prLEVELPARAMS(game, 0, 1, 6, 6);
-        game.iLASTBOT = 0;
+        Flight flight = baseGame(0);
+        applyLevelParameters(flight, 0, Grades{1, 6, 6});
+        flight.lastBot = 0;
         // The bot steps by (+1, +1) first, so start it one pixel short.
-        game.aBOTS[0] = {game.iX + c.dx - 1, game.iY + c.dy - 1, 1, 1};
-        CampaignRecord record;
-        prMOVEBOTS(game, record, c.status);
-        EXPECT_EQ(game.sensing[0], c.expected) << c.dx << ", " << c.dy << " status " << c.status;
+        flight.bots[0] = {flight.vessel.x + c.dx - 1, flight.vessel.y + c.dy - 1, 1, 1};
+        moveBots(flight, c.status);
+        EXPECT_EQ(flight.sensing[0], c.expected)
+            << c.dx << ", " << c.dy << " status " << int(c.status);
     }
 }
 
@@ -160,13 +165,11 @@ TEST(BotStep, ContactIsCloserThan23Pixels)
     for (const Case &c :
          {Case{23, 0, false}, Case{22, 5, true}, Case{0, 0, true}, Case{-16, -16, true},
           Case{-17, -16, false}, Case{12, 19, true}, Case{12, 20, false}}) {
-        Game game = baseGame(0);
-        game.aBOTS[0] = {game.iX + c.dx - 1, game.iY + c.dy - 1, 1, 1};
-        CampaignRecord record;
-        record.hitMarker = false;
-        EXPECT_EQ(prMOVEBOTS(game, record, fsFREE), fsFREE);
-        EXPECT_EQ(game.iSHIELD, c.contact ? 148 : 150) << c.dx << ", " << c.dy;
-        EXPECT_EQ(game.frame, c.contact ? VesselFrame::Hit : VesselFrame::Normal);
+        Flight flight = baseGame(0);
+        flight.bots[0] = {flight.vessel.x + c.dx - 1, flight.vessel.y + c.dy - 1, 1, 1};
+        EXPECT_EQ(moveBots(flight, FlightStatus::Free), FlightStatus::Free);
+        EXPECT_EQ(flight.shield, c.contact ? 148 : 150) << c.dx << ", " << c.dy;
+        EXPECT_EQ(flight.frame, c.contact ? VesselFrame::Hit : VesselFrame::Normal);
     }
 }
 
@@ -175,13 +178,12 @@ TEST(BotStep, ContactIsCloserThan23Pixels)
 TEST(BotStep, AVesselFarAwayIsOutOfReach)
 {
     for (int32_t away : {46341, 65536, 1 << 20}) {
-        Game game = baseGame(0);
-        game.aBOTS[0] = {game.iX - 1, game.iY - 1, 1, 1};
-        game.iX += away;
-        CampaignRecord record;
-        EXPECT_EQ(prMOVEBOTS(game, record, fsFREE), fsFREE) << away;
-        EXPECT_EQ(game.iSHIELD, 150) << away;
-        EXPECT_EQ(game.sensing[0], scHIDDEN) << away;
+        Flight flight = baseGame(0);
+        flight.bots[0] = {flight.vessel.x - 1, flight.vessel.y - 1, 1, 1};
+        flight.vessel.x += away;
+        EXPECT_EQ(moveBots(flight, FlightStatus::Free), FlightStatus::Free) << away;
+        EXPECT_EQ(flight.shield, 150) << away;
+        EXPECT_EQ(flight.sensing[0], Sensing::Hidden) << away;
     }
 }
 
@@ -189,65 +191,41 @@ TEST(BotStep, DrainByStatus)
 {
     struct Case
     {
-        int32_t status;
+        FlightStatus status;
         bool drains;
     };
-    for (const Case &c : {Case{fsFREE, true}, Case{fsCONTACT, true}, Case{fsGOAL, true},
-                          Case{fsBEACON, true}, Case{fsHAVEN, false}, Case{fsLOST, false}}) {
-        Game game = baseGame(2);
-        game.frame = VesselFrame::Haven;
+    for (const Case &c : {Case{FlightStatus::Free, true}, Case{FlightStatus::Contact, true},
+                          Case{FlightStatus::Goal, true}, Case{FlightStatus::Beacon, true},
+                          Case{FlightStatus::Haven, false}, Case{FlightStatus::Lost, false}}) {
+        Flight flight = baseGame(2);
+        flight.frame = VesselFrame::Haven;
         for (int k = 0; k <= 2; ++k)
-            game.aBOTS[size_t(k)] = {game.iX - 1, game.iY - 1, 1, 1};
-        CampaignRecord record;
-        prMOVEBOTS(game, record, c.status);
-        EXPECT_EQ(game.iSHIELD, c.drains ? 144 : 150) << c.status; // each touching bot drains
-        EXPECT_EQ(game.frame, c.drains ? VesselFrame::Hit : VesselFrame::Haven) << c.status;
+            flight.bots[size_t(k)] = {flight.vessel.x - 1, flight.vessel.y - 1, 1, 1};
+        moveBots(flight, c.status);
+        EXPECT_EQ(flight.shield, c.drains ? 144 : 150) << int(c.status); // each touching bot drains
+        EXPECT_EQ(flight.frame, c.drains ? VesselFrame::Hit : VesselFrame::Haven) << int(c.status);
     }
 }
 
 TEST(BotStep, ShieldRunsOutWithinTheStepOfOneBot)
 {
-    Game game = baseGame(3);
-    game.iSHIELD = 1;
-    game.iDX = 1;
-    game.iDY = -1;
-    game.aBOTS[0] = {game.iX + 300, game.iY, 1, 1}; // far: no contact
-    game.aBOTS[1] = {game.iX - 1, game.iY - 1, 1, 1};
-    game.aBOTS[2] = {game.iX - 1, game.iY - 1, 1, 1};
-    game.aBOTS[3] = {game.iX + 200, game.iY, 1, 1}; // far beyond the ring, seen on a beacon
-    CampaignRecord record;
-    record.hitMarker = false;
+    Flight flight = baseGame(3);
+    flight.shield = 1;
+    flight.vessel.dx = 1;
+    flight.vessel.dy = -1;
+    flight.bots[0] = {flight.vessel.x + 300, flight.vessel.y, 1, 1}; // far: no contact
+    flight.bots[1] = {flight.vessel.x - 1, flight.vessel.y - 1, 1, 1};
+    flight.bots[2] = {flight.vessel.x - 1, flight.vessel.y - 1, 1, 1};
+    flight.bots[3] = {flight.vessel.x + 200, flight.vessel.y, 1,
+                      1}; // far beyond the ring, seen on a beacon
 
-    EXPECT_EQ(prMOVEBOTS(game, record, fsBEACON), fsLOST);
-    EXPECT_EQ(game.iSHIELD, 0); // 1 - 2 clamps to 0
-    EXPECT_EQ(game.iDX, 0);
-    EXPECT_EQ(game.iDY, 0);
-    EXPECT_EQ(game.frame, VesselFrame::Destroyed);
-    EXPECT_TRUE(record.hitMarker);
-    EXPECT_EQ(game.shieldColor, clRed);
-    EXPECT_EQ(game.sensing[0], scBLIP);   // before the loss the beacon showed it
-    EXPECT_EQ(game.sensing[3], scHIDDEN); // after it the status is fsLOST
-}
-
-TEST(BotStep, ShieldColourFollowsTheShieldOnEveryContact)
-{
-    struct Case
-    {
-        int32_t shieldBefore;
-        int32_t status;
-        TColor colour;
-    };
-    for (const Case &c :
-         {Case{92, fsFREE, clGreen}, Case{91, fsFREE, clPurple}, Case{47, fsFREE, clPurple},
-          Case{46, fsFREE, clRed}, Case{44, fsHAVEN, clRed}, Case{90, fsHAVEN, clGreen}}) {
-        Game game = baseGame(0);
-        game.iSHIELD = c.shieldBefore;
-        game.shieldColor = 0x123456;
-        game.aBOTS[0] = {game.iX - 1, game.iY - 1, 1, 1};
-        CampaignRecord record;
-        prMOVEBOTS(game, record, c.status);
-        EXPECT_EQ(game.shieldColor, c.colour) << c.shieldBefore;
-    }
+    EXPECT_EQ(moveBots(flight, FlightStatus::Beacon), FlightStatus::Lost);
+    EXPECT_EQ(flight.shield, 0); // 1 - 2 clamps to 0
+    EXPECT_EQ(flight.vessel.dx, 0);
+    EXPECT_EQ(flight.vessel.dy, 0);
+    EXPECT_EQ(flight.frame, VesselFrame::Destroyed);
+    EXPECT_EQ(flight.sensing[0], Sensing::Blip);   // before the loss the beacon showed it
+    EXPECT_EQ(flight.sensing[3], Sensing::Hidden); // after it the status is FlightStatus::Lost
 }
 
 } // namespace

@@ -13,18 +13,7 @@ CampaignRecord record(int32_t level, int32_t sensor, int32_t fuel, int32_t shiel
 
 TEST(Campaign, StartsAtLevelZeroWithNoUpgradeDue)
 {
-    const CampaignRecord start;
-    EXPECT_EQ(start, record(0, 0, 6, 6, true));
-    const std::pair<CampaignField, const char *> texts[] = {
-        {CampaignField::Level, "0"},     {CampaignField::SensorGrade, "0"},
-        {CampaignField::FuelGrade, "6"}, {CampaignField::ShieldGrade, "6"},
-        {CampaignField::HitMarker, "1"},
-    };
-    for (auto [field, text] : texts)
-        EXPECT_EQ(campaignText(start, field), text);
-    EXPECT_EQ(campaignText(record(9, 3, 3, 4, false), CampaignField::Level), "9");
-    EXPECT_EQ(campaignText(record(9, 3, 3, 4, false), CampaignField::ShieldGrade), "4");
-    EXPECT_EQ(campaignText(record(9, 3, 3, 4, false), CampaignField::HitMarker), "0");
+    EXPECT_EQ(CampaignRecord{}, record(0, 0, 6, 6, true));
 }
 
 TEST(Campaign, Continue)
@@ -63,17 +52,24 @@ TEST(Campaign, Continue)
 
 TEST(Campaign, OutcomesAndRestart)
 {
-    CampaignRecord r = record(5, 2, 4, 3, false);
-    campaignLevelLost(r);
-    EXPECT_EQ(r, record(5, 2, 4, 3, true));
-
-    r = record(9, 3, 3, 3, false);
-    campaignGameCompleted(r);
-    EXPECT_EQ(r, record(9, 3, 3, 3, true));
-
-    r = record(3, 0, 6, 5, false);
-    campaignAdvanceLevel(r, 4);
-    EXPECT_EQ(r, record(4, 0, 6, 5, false));
+    struct Case
+    {
+        CampaignRecord before;
+        Outcome outcome;
+        CampaignRecord after;
+    };
+    const Case cases[] = {
+        {record(5, 2, 4, 3, false), Outcome::Lost, record(5, 2, 4, 3, true)},
+        {record(9, 3, 3, 3, false), Outcome::Completed, record(9, 3, 3, 3, true)},
+        {record(3, 0, 6, 5, false), Outcome::Won, record(4, 0, 6, 5, false)},
+        {record(8, 1, 4, 5, false), Outcome::Won, record(9, 1, 4, 5, false)},
+        {record(3, 0, 6, 5, false), Outcome::None, record(3, 0, 6, 5, false)},
+    };
+    for (const Case &c : cases) {
+        CampaignRecord r = c.before;
+        concludeLevel(r, c.outcome);
+        EXPECT_EQ(r, c.after) << int(c.outcome) << " at level " << c.before.level;
+    }
 
     for (CampaignRecord any :
          {record(9, 3, 3, 3, true), record(4, 1, 5, 4, false), CampaignRecord{}}) {
@@ -102,30 +98,27 @@ TEST(Campaign, UpgradeOptionsOnShowing)
     };
     for (const Case &c : cases)
         EXPECT_EQ(upgradeOptions(c.r), c.options)
-            << c.r.sensorGrade << c.r.fuelGrade << c.r.shieldGrade << c.r.hitMarker;
+            << c.r.sensorGrade << c.r.fuelGrade << c.r.shieldGrade << c.r.noUpgradeDue;
 }
 
-TEST(Campaign, StatusSquares)
+TEST(Campaign, UpgradesTakenOfEachKind)
 {
     struct Case
     {
         Upgrade kind;
         int32_t grade;
-        std::optional<int> square;
+        int32_t taken;
     };
-    const std::optional<int> none;
     const Case cases[] = {
-        {Upgrade::Sensor, 0, none}, {Upgrade::Sensor, 1, 1},    {Upgrade::Sensor, 2, 2},
-        {Upgrade::Sensor, 3, 3},    {Upgrade::Sensor, 4, none}, {Upgrade::Fuel, 6, none},
-        {Upgrade::Fuel, 5, 4},      {Upgrade::Fuel, 4, 5},      {Upgrade::Fuel, 3, 6},
-        {Upgrade::Fuel, 2, none},   {Upgrade::Shield, 6, none}, {Upgrade::Shield, 5, 7},
-        {Upgrade::Shield, 4, 8},    {Upgrade::Shield, 3, 9},    {Upgrade::Shield, 7, none},
-        {Upgrade::None, 3, none},
+        {Upgrade::Sensor, 0, 0}, {Upgrade::Sensor, 1, 1}, {Upgrade::Sensor, 3, 3},
+        {Upgrade::Sensor, 4, 3}, {Upgrade::Fuel, 6, 0},   {Upgrade::Fuel, 5, 1},
+        {Upgrade::Fuel, 3, 3},   {Upgrade::Fuel, 2, 3},   {Upgrade::Shield, 6, 0},
+        {Upgrade::Shield, 4, 2}, {Upgrade::Shield, 7, 0}, {Upgrade::None, 3, 0},
     };
     for (const Case &c : cases) {
-        // Every grade of the record holds the case's grade: only the kind picks which is read.
-        const CampaignRecord r{0, c.grade, c.grade, c.grade, false};
-        EXPECT_EQ(statusSquare(r, c.kind), c.square) << int(c.kind) << " grade " << c.grade;
+        // Every grade holds the case's grade: only the kind picks which is read.
+        EXPECT_EQ(upgradesTaken(Grades{c.grade, c.grade, c.grade}, c.kind), c.taken)
+            << int(c.kind) << " grade " << c.grade;
     }
 }
 

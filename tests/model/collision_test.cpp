@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/collision.h"
-#include "model/game.h"
+#include "model/flight.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ TileMap mapWith(uint8_t code)
     return map;
 }
 
-int32_t classifyOffset(uint8_t code, int32_t u, int32_t v)
+FlightStatus classifyOffset(uint8_t code, int32_t u, int32_t v)
 {
     return classifyPosition(mapWith(code), kCol * kTileSize + u, kRow * kTileSize + v);
 }
@@ -28,37 +28,37 @@ struct OffsetCase
 {
     uint8_t code;
     int32_t u, v;
-    int32_t status;
+    FlightStatus status;
 };
 
 TEST(Collision, QuarterTilesAreFreeOnlyOutsideTheDiscOfTheOppositeQuarter)
 {
     const OffsetCase cases[] = {
-        {0, 13, 13, fsCONTACT}, // centre: the disc test holds with 0
-        {0, 0, 0, fsFREE},
-        {0, 13, 0, fsFREE}, // exactly 13 from the centre
-        {0, 0, 13, fsFREE},
-        {0, 4, 4, fsCONTACT},  // 162 < 169
-        {0, 3, 4, fsFREE},     // 181
-        {0, 0, 14, fsCONTACT}, // lower half
-        {0, 14, 0, fsCONTACT}, // right half
-        {1, 25, 0, fsFREE},
-        {1, 12, 0, fsCONTACT}, // left half
-        {1, 25, 14, fsCONTACT},
-        {4, 0, 25, fsFREE},
-        {4, 0, 12, fsCONTACT},
-        {4, 14, 25, fsCONTACT},
-        {5, 25, 25, fsFREE},
-        {5, 12, 25, fsCONTACT}, // left half
-        {5, 25, 12, fsCONTACT}, // upper half
-        {5, 22, 22, fsCONTACT}, // 162 from the centre
+        {0, 13, 13, FlightStatus::Contact}, // centre: the disc test holds with 0
+        {0, 0, 0, FlightStatus::Free},
+        {0, 13, 0, FlightStatus::Free}, // exactly 13 from the centre
+        {0, 0, 13, FlightStatus::Free},
+        {0, 4, 4, FlightStatus::Contact},  // 162 < 169
+        {0, 3, 4, FlightStatus::Free},     // 181
+        {0, 0, 14, FlightStatus::Contact}, // lower half
+        {0, 14, 0, FlightStatus::Contact}, // right half
+        {1, 25, 0, FlightStatus::Free},
+        {1, 12, 0, FlightStatus::Contact}, // left half
+        {1, 25, 14, FlightStatus::Contact},
+        {4, 0, 25, FlightStatus::Free},
+        {4, 0, 12, FlightStatus::Contact},
+        {4, 14, 25, FlightStatus::Contact},
+        {5, 25, 25, FlightStatus::Free},
+        {5, 12, 25, FlightStatus::Contact}, // left half
+        {5, 25, 12, FlightStatus::Contact}, // upper half
+        {5, 22, 22, FlightStatus::Contact}, // 162 from the centre
         // On the centre lines the half-tile tests are strict: code 1 at x = cx and code 4 at
         // y = cy are free, exactly 13 from the centre.
-        {1, 13, 0, fsFREE},
-        {4, 0, 13, fsFREE},
+        {1, 13, 0, FlightStatus::Free},
+        {4, 0, 13, FlightStatus::Free},
         // Code 5's centre lines lie within 12 pixels of the tile's centre, so the disc decides.
-        {5, 25, 13, fsCONTACT},
-        {5, 13, 25, fsCONTACT},
+        {5, 25, 13, FlightStatus::Contact},
+        {5, 13, 25, FlightStatus::Contact},
     };
     for (const OffsetCase &c : cases)
         EXPECT_EQ(classifyOffset(c.code, c.u, c.v), c.status)
@@ -70,16 +70,16 @@ TEST(Collision, WholeTileCodes)
     struct Case
     {
         std::vector<int> codes;
-        int32_t status;
+        FlightStatus status;
     };
     std::vector<int> freeCodes;
     for (int code = 14; code <= 255; ++code)
         freeCodes.push_back(code);
     const Case cases[] = {
-        {{2, 6, 8, 9, 10, 11, 12, 13}, fsCONTACT},
-        {{3}, fsBEACON},
-        {{7}, fsHAVEN},
-        {freeCodes, fsFREE},
+        {{2, 6, 8, 9, 10, 11, 12, 13}, FlightStatus::Contact},
+        {{3}, FlightStatus::Beacon},
+        {{7}, FlightStatus::Haven},
+        {freeCodes, FlightStatus::Free},
     };
     for (const Case &c : cases)
         for (int code : c.codes)
@@ -95,12 +95,13 @@ TEST(Collision, NegativeOffsetsInColumnZero)
     map.fill(kTileFloor);
     for (uint8_t code : {uint8_t(1), uint8_t(5)}) {
         map[size_t(mapIndex(0, 0))] = code;
-        EXPECT_EQ(classifyPosition(map, -1, 5), fsCONTACT) << int(code);
+        EXPECT_EQ(classifyPosition(map, -1, 5), FlightStatus::Contact) << int(code);
     }
     map[size_t(mapIndex(0, 0))] = 0;
-    EXPECT_EQ(classifyPosition(map, -1, 5), fsFREE); // the disc test never holds for u < 0
-    EXPECT_EQ(classifyPosition(map, -25, 5), fsFREE);
-    EXPECT_EQ(classifyPosition(map, 5, -25), fsFREE);
+    EXPECT_EQ(classifyPosition(map, -1, 5),
+              FlightStatus::Free); // the disc test never holds for u < 0
+    EXPECT_EQ(classifyPosition(map, -25, 5), FlightStatus::Free);
+    EXPECT_EQ(classifyPosition(map, 5, -25), FlightStatus::Free);
 }
 
 TEST(Collision, OutsideTheGridIsContact)
@@ -119,10 +120,10 @@ TEST(Collision, OutsideTheGridIsContact)
         {INT32_MAX, INT32_MAX},
     };
     for (auto [x, y] : outside)
-        EXPECT_EQ(classifyPosition(map, x, y), fsCONTACT) << x << ", " << y;
+        EXPECT_EQ(classifyPosition(map, x, y), FlightStatus::Contact) << x << ", " << y;
     // The last pixels that still lie in the grid.
     for (auto [x, y] : {std::pair{597, 493}, {-25, -25}, {597, -25}, {-25, 493}})
-        EXPECT_EQ(classifyPosition(map, x, y), fsFREE) << x << ", " << y;
+        EXPECT_EQ(classifyPosition(map, x, y), FlightStatus::Free) << x << ", " << y;
 }
 
 } // namespace

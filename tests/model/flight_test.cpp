@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/bots.h"
 #include "model/flight.h"
-#include "model/level.h"
+#include "model/game.h"
 #include "model/levelparams.h"
 
 #include <gtest/gtest.h>
@@ -44,29 +44,29 @@ TEST(StartGoalScan, LaterTilesInRowOrderWin)
         {"bothAtOnce", {{22, 18, 21}, {0, 0, 23}}, 571, 467, 0, 0},
     };
     for (const Case &c : cases) {
-        Game game;
-        game.aMAP = floorMap();
+        Flight flight;
+        flight.map = floorMap();
         for (const Tile &t : c.tiles)
-            game.aMAP[size_t(mapIndex(t.column, t.row))] = t.code;
-        game.iX = game.iY = game.iGOALX = game.iGOALY = kOld;
-        scanStartGoal(game);
-        EXPECT_EQ(game.iX, c.x) << c.name;
-        EXPECT_EQ(game.iY, c.y) << c.name;
-        EXPECT_EQ(game.iGOALX, c.goalX) << c.name;
-        EXPECT_EQ(game.iGOALY, c.goalY) << c.name;
+            flight.map[size_t(mapIndex(t.column, t.row))] = t.code;
+        flight.vessel.x = flight.vessel.y = flight.goalX = flight.goalY = kOld;
+        findStartAndGoal(flight);
+        EXPECT_EQ(flight.vessel.x, c.x) << c.name;
+        EXPECT_EQ(flight.vessel.y, c.y) << c.name;
+        EXPECT_EQ(flight.goalX, c.goalX) << c.name;
+        EXPECT_EQ(flight.goalY, c.goalY) << c.name;
     }
 }
 
 // A level-0 flight on an open map with the goal at (260, 260) and no live bot.
-Game openGame()
+Flight openGame()
 {
-    Game game;
-    prLEVELPARAMS(game, 0, 0, 6, 6);
-    game.iLASTBOT = -1;
-    game.aMAP = floorMap();
-    game.iGOALX = 260;
-    game.iGOALY = 260;
-    return game;
+    Flight flight;
+    applyLevelParameters(flight, 0, Grades{0, 6, 6});
+    flight.lastBot = -1;
+    flight.map = floorMap();
+    flight.goalX = 260;
+    flight.goalY = 260;
+    return flight;
 }
 
 TEST(FlightTick, GoalBoundary)
@@ -78,15 +78,15 @@ TEST(FlightTick, GoalBoundary)
     };
     for (const Case &c : {Case{9, 0, true}, Case{7, 5, true}, Case{-9, 0, true}, Case{0, -9, true},
                           Case{9, 1, false}, Case{6, 7, false}, Case{10, 0, false}}) {
-        Game game = openGame();
-        game.iX = game.iGOALX + c.dx - 1; // the tick moves the vessel one pixel right first
-        game.iY = game.iGOALY + c.dy;
-        game.iDX = 1;
-        CampaignRecord record;
-        const TickResult tick = flightTick(game, record);
+        Flight flight = openGame();
+        flight.vessel.x =
+            flight.goalX + c.dx - 1; // the tick moves the vessel one pixel right first
+        flight.vessel.y = flight.goalY + c.dy;
+        flight.vessel.dx = 1;
+        const TickResult tick = flightTick(flight);
         EXPECT_EQ(tick.outcome, c.goal ? Outcome::Won : Outcome::None) << c.dx << ", " << c.dy;
-        EXPECT_EQ(game.frame, c.goal ? VesselFrame::Goal : VesselFrame::Normal);
-        EXPECT_EQ(game.iDX, c.goal ? 0 : 1);
+        EXPECT_EQ(flight.frame, c.goal ? VesselFrame::Goal : VesselFrame::Normal);
+        EXPECT_EQ(flight.vessel.dx, c.goal ? 0 : 1);
     }
 }
 
@@ -95,192 +95,176 @@ TEST(FlightTick, GoalBoundary)
 TEST(FlightTick, FarAwayIsNoGoal)
 {
     for (int32_t away : {46341, 65536, 1 << 20}) {
-        Game game = openGame();
-        game.iX = game.iGOALX + away - 1;
-        game.iY = game.iGOALY;
-        game.iDX = 1;
-        CampaignRecord record;
-        const TickResult tick = flightTick(game, record);
+        Flight flight = openGame();
+        flight.vessel.x = flight.goalX + away - 1;
+        flight.vessel.y = flight.goalY;
+        flight.vessel.dx = 1;
+        const TickResult tick = flightTick(flight);
         EXPECT_EQ(tick.outcome, Outcome::None) << away;
-        EXPECT_EQ(tick.status, fsCONTACT) << away; // off the grid
-        EXPECT_EQ(game.frame, VesselFrame::Hit) << away;
+        EXPECT_EQ(tick.status, FlightStatus::Contact) << away; // off the grid
+        EXPECT_EQ(flight.frame, VesselFrame::Hit) << away;
     }
 }
 
 TEST(FlightTick, GoalOverridesTheTileUnderTheVessel)
 {
     for (uint8_t code : {uint8_t(2), kTileBeacon, kTileHaven, uint8_t(0)}) {
-        Game game = openGame();
-        game.aMAP = floorMap({{9, 9, code}, {10, 10, code}, {9, 10, code}, {10, 9, code}});
-        game.iLASTBOT = 0;
-        game.aBOTS[0] = {500, 400, 1, 1}; // far off: only an obstacle contact would drain
-        game.iX = 258;
-        game.iY = 259;
-        game.iDX = 1;
-        game.iDY = 1;
-        CampaignRecord record;
-        const TickResult tick = flightTick(game, record);
-        EXPECT_EQ(tick.status, fsGOAL) << int(code);
+        Flight flight = openGame();
+        flight.map = floorMap({{9, 9, code}, {10, 10, code}, {9, 10, code}, {10, 9, code}});
+        flight.lastBot = 0;
+        flight.bots[0] = {500, 400, 1, 1}; // far off: only an obstacle contact would drain
+        flight.vessel.x = 258;
+        flight.vessel.y = 259;
+        flight.vessel.dx = 1;
+        flight.vessel.dy = 1;
+        const TickResult tick = flightTick(flight);
+        EXPECT_EQ(tick.status, FlightStatus::Goal) << int(code);
         EXPECT_EQ(tick.outcome, Outcome::Won);
-        EXPECT_EQ(game.frame, VesselFrame::Goal);
-        EXPECT_EQ(game.iSHIELD, 150) << "no obstacle loss at the goal";
-        EXPECT_EQ(game.iDX, 0);
-        EXPECT_EQ(game.iDY, 0);
+        EXPECT_EQ(flight.frame, VesselFrame::Goal);
+        EXPECT_EQ(flight.shield, 150) << "no obstacle loss at the goal";
+        EXPECT_EQ(flight.vessel.dx, 0);
+        EXPECT_EQ(flight.vessel.dy, 0);
     }
 }
 
 TEST(FlightTick, ABotAtTheGoalCostsShieldAndMayLoseTheLevel)
 {
     for (int32_t shield : {150, 2}) {
-        Game game = openGame();
-        game.iLASTBOT = 0;
-        game.iSHIELD = shield;
-        game.iX = 259;
-        game.iY = 260;
-        game.iDX = 1;
-        game.aBOTS[0] = {265, 255, 1, 1}; // (266, 256) after its step: 6, -4 from the vessel
-        CampaignRecord record;
-        record.hitMarker = false;
-        const TickResult tick = flightTick(game, record);
-        EXPECT_EQ(game.iSHIELD, shield - 2);
+        Flight flight = openGame();
+        flight.lastBot = 0;
+        flight.shield = shield;
+        flight.vessel.x = 259;
+        flight.vessel.y = 260;
+        flight.vessel.dx = 1;
+        flight.bots[0] = {265, 255, 1, 1}; // (266, 256) after its step: 6, -4 from the vessel
+        const TickResult tick = flightTick(flight);
+        EXPECT_EQ(flight.shield, shield - 2);
         if (shield == 150) {
             EXPECT_EQ(tick.outcome, Outcome::Won);
-            EXPECT_EQ(game.frame, VesselFrame::Hit);
-            EXPECT_FALSE(record.hitMarker);
+            EXPECT_EQ(flight.frame, VesselFrame::Hit);
         } else {
             EXPECT_EQ(tick.outcome, Outcome::Lost);
-            EXPECT_EQ(tick.status, fsLOST);
-            EXPECT_EQ(game.frame, VesselFrame::Destroyed);
-            EXPECT_TRUE(record.hitMarker);
+            EXPECT_EQ(tick.status, FlightStatus::Lost);
+            EXPECT_EQ(flight.frame, VesselFrame::Destroyed);
         }
     }
 }
 
 TEST(FlightTick, ObstacleContactStopsTheVesselAndEveryBotDrains)
 {
-    Game game;
-    prLEVELPARAMS(game, 0, 0, 6, 6); // 16 live bots, 150 shield, loss 2
-    game.aMAP = floorMap({{5, 5, 2}});
-    game.iGOALX = game.iGOALY = 1000;
-    game.iX = 5 * 26 + 12;
-    game.iY = 5 * 26 + 10;
-    game.iDX = 1;
-    for (TBot &bot : game.aBOTS)
+    Flight flight;
+    applyLevelParameters(flight, 0, Grades{0, 6, 6}); // 16 live bots, 150 shield, loss 2
+    flight.map = floorMap({{5, 5, 2}});
+    flight.goalX = flight.goalY = 1000;
+    flight.vessel.x = 5 * 26 + 12;
+    flight.vessel.y = 5 * 26 + 10;
+    flight.vessel.dx = 1;
+    for (Bot &bot : flight.bots)
         bot = {500, 400, 1, 1};
-    CampaignRecord record;
-    record.hitMarker = false;
 
     const int32_t expectedShield[] = {118, 86, 54, 22, 0};
     for (int tick = 0; tick < 5; ++tick) {
-        const TickResult result = flightTick(game, record);
-        EXPECT_EQ(game.iX, 5 * 26 + 13) << "the vessel stays where it hit";
-        EXPECT_EQ(game.iDX, 0);
-        EXPECT_EQ(game.iSHIELD, expectedShield[tick]) << "tick " << tick;
+        const TickResult result = flightTick(flight);
+        EXPECT_EQ(flight.vessel.x, 5 * 26 + 13) << "the vessel stays where it hit";
+        EXPECT_EQ(flight.vessel.dx, 0);
+        EXPECT_EQ(flight.shield, expectedShield[tick]) << "tick " << tick;
         EXPECT_EQ(result.outcome, tick < 4 ? Outcome::None : Outcome::Lost) << "tick " << tick;
-        EXPECT_EQ(game.frame, tick < 4 ? VesselFrame::Hit : VesselFrame::Destroyed);
+        EXPECT_EQ(flight.frame, tick < 4 ? VesselFrame::Hit : VesselFrame::Destroyed);
     }
-    EXPECT_TRUE(record.hitMarker);
 }
 
 TEST(FlightTick, HavenKeepsTheSpeedAndBeaconShowsEveryBot)
 {
     for (uint8_t code : {kTileHaven, kTileBeacon}) {
-        Game game = openGame();
-        game.aMAP = floorMap({{3, 3, code}, {4, 3, code}});
-        game.iLASTBOT = 1;
-        game.iX = 3 * 26 + 2;
-        game.iY = 3 * 26 + 5;
-        game.iDX = 1;
-        game.aBOTS[0] = {game.iX, game.iY, 1, 1}; // touching
-        game.aBOTS[1] = {550, 450, 1, 1};         // far beyond the far ring
-        CampaignRecord record;
+        Flight flight = openGame();
+        flight.map = floorMap({{3, 3, code}, {4, 3, code}});
+        flight.lastBot = 1;
+        flight.vessel.x = 3 * 26 + 2;
+        flight.vessel.y = 3 * 26 + 5;
+        flight.vessel.dx = 1;
+        flight.bots[0] = {flight.vessel.x, flight.vessel.y, 1, 1}; // touching
+        flight.bots[1] = {550, 450, 1, 1};                         // far beyond the far ring
         for (int tick = 0; tick < 20; ++tick) {
-            game.aBOTS[0] = {game.iX, game.iY, 1, 1};
-            flightTick(game, record);
+            flight.bots[0] = {flight.vessel.x, flight.vessel.y, 1, 1};
+            flightTick(flight);
         }
-        EXPECT_EQ(game.iX, 3 * 26 + 22);
-        EXPECT_EQ(game.iDX, 1);
+        EXPECT_EQ(flight.vessel.x, 3 * 26 + 22);
+        EXPECT_EQ(flight.vessel.dx, 1);
         if (code == kTileHaven) {
-            EXPECT_EQ(game.iSHIELD, 150);
-            EXPECT_EQ(game.frame, VesselFrame::Haven);
-            EXPECT_EQ(game.sensing[1], scHIDDEN);
+            EXPECT_EQ(flight.shield, 150);
+            EXPECT_EQ(flight.frame, VesselFrame::Haven);
+            EXPECT_EQ(flight.sensing[1], Sensing::Hidden);
         } else {
-            EXPECT_EQ(game.iSHIELD, 150 - 20 * 2);
-            EXPECT_EQ(game.frame, VesselFrame::Hit);
-            EXPECT_EQ(game.sensing[1], scBLIP);
+            EXPECT_EQ(flight.shield, 150 - 20 * 2);
+            EXPECT_EQ(flight.frame, VesselFrame::Hit);
+            EXPECT_EQ(flight.sensing[1], Sensing::Blip);
         }
     }
 }
 
 TEST(FlightTick, MovesBeforeClassifyingAndNeverBoundsThePosition)
 {
-    Game game = openGame();
-    game.iX = 596;
-    game.iY = 300;
-    game.iDX = 1;
-    CampaignRecord record;
-    flightTick(game, record);
-    EXPECT_EQ(game.iX, 597);
-    EXPECT_EQ(game.iDX, 1);
-    const TickResult beyond = flightTick(game, record);
-    EXPECT_EQ(game.iX, 598); // out of the grid: contact, and the vessel stays there
-    EXPECT_EQ(beyond.status, fsCONTACT);
-    EXPECT_EQ(game.iDX, 0);
+    Flight flight = openGame();
+    flight.vessel.x = 596;
+    flight.vessel.y = 300;
+    flight.vessel.dx = 1;
+    flightTick(flight);
+    EXPECT_EQ(flight.vessel.x, 597);
+    EXPECT_EQ(flight.vessel.dx, 1);
+    const TickResult beyond = flightTick(flight);
+    EXPECT_EQ(flight.vessel.x, 598); // out of the grid: contact, and the vessel stays there
+    EXPECT_EQ(beyond.status, FlightStatus::Contact);
+    EXPECT_EQ(flight.vessel.dx, 0);
 }
 
-TEST(FlightTick, WinningLevelEightDoesNotCompleteTheGame)
+TEST(FlightTick, WinningTheLastLevelCompletesTheGame)
 {
     for (int32_t level : {0, 8, 9}) {
-        Game game = openGame();
-        game.iLEVEL = level;
-        game.iX = 259;
-        game.iY = 260;
-        game.iDX = 1;
-        CampaignRecord record;
-        record.level = level;
-        record.hitMarker = false;
-        const TickResult tick = flightTick(game, record);
-        if (level < 9) {
-            ASSERT_EQ(tick.outcome, Outcome::Won);
-            EXPECT_EQ(record.level, level) << "the level rises only after the briefing";
-            advanceLevel(game, record);
-            EXPECT_EQ(game.iLEVEL, level + 1);
-            EXPECT_EQ(record.level, level + 1);
-        } else {
-            ASSERT_EQ(tick.outcome, Outcome::Completed);
-            EXPECT_EQ(record.level, 9);
-        }
-        EXPECT_FALSE(record.hitMarker);
+        Flight flight = openGame();
+        flight.level = level;
+        flight.vessel.x = 259;
+        flight.vessel.y = 260;
+        flight.vessel.dx = 1;
+        EXPECT_EQ(flightTick(flight).outcome, level < 9 ? Outcome::Won : Outcome::Completed);
+        EXPECT_EQ(flight.level, level) << "the flight keeps the level it flew";
     }
 }
 
 TEST(FlightTick, EveryTickStartsWithTheNormalFrame)
 {
-    Game game = openGame();
-    game.frame = VesselFrame::Destroyed;
-    game.iX = game.iY = 100;
-    CampaignRecord record;
-    flightTick(game, record);
-    EXPECT_EQ(game.frame, VesselFrame::Normal);
+    Flight flight = openGame();
+    flight.frame = VesselFrame::Destroyed;
+    flight.vessel.x = flight.vessel.y = 100;
+    flightTick(flight);
+    EXPECT_EQ(flight.frame, VesselFrame::Normal);
 }
 
-TEST(PrepareLevel, ScansPlacesAndResetsTheFrame)
+TEST(LevelStart, FindsThePadsPlacesTheBotsFromTheSeedAndResetsTheFrame)
 {
-    Game game;
-    prLEVELPARAMS(game, 3, 0, 6, 6);
-    game.aMAP = floorMap({{4, 4, kTileStart}, {10, 12, kTileGoal}});
-    game.frame = VesselFrame::Destroyed;
-    placeStartAndBots(game, 7);
-    EXPECT_EQ(game.iX, 103);
-    EXPECT_EQ(game.iY, 103);
-    EXPECT_EQ(game.iGOALX, 260);
-    EXPECT_EQ(game.iGOALY, 312);
-    EXPECT_EQ(game.frame, VesselFrame::Normal);
-    Game again;
-    again.iX = game.iX;
-    again.iY = game.iY;
-    prPLACEBOTS(again, 7);
-    EXPECT_EQ(game.aBOTS, again.aBOTS);
+    // A wall right above the start: a push up loses the first flight there.
+    const TileMap map = floorMap({{4, 4, kTileStart}, {10, 12, kTileGoal}, {3, 2, 2}});
+    Game game(CampaignRecord{3, 0, 6, 6, false});
+    game.startLevelOnMap(map, 7);
+    game.push(Direction::Up);
+    Outcome outcome = Outcome::None;
+    for (int tick = 0; tick < 100 && outcome == Outcome::None; ++tick)
+        outcome = game.tick().outcome;
+    ASSERT_EQ(outcome, Outcome::Lost);
+    ASSERT_EQ(game.flight().frame, VesselFrame::Destroyed);
+
+    game.continueWith(Upgrade::None);
+    game.startLevelOnMap(map, 7);
+    const Flight &flight = game.flight();
+    EXPECT_EQ(flight.level, 3);
+    EXPECT_EQ(flight.lastBot, 27);
+    EXPECT_EQ(flight.vessel, (Vessel{103, 103, 0, 0}));
+    EXPECT_EQ(flight.goalX, 260);
+    EXPECT_EQ(flight.goalY, 312);
+    EXPECT_EQ(flight.frame, VesselFrame::Normal);
+    Flight again;
+    again.vessel = flight.vessel;
+    placeBots(again, 7);
+    EXPECT_EQ(flight.bots, again.bots);
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "model/level.h"
 #include "model/replay.h"
-#include "model/thrust.h"
 
 #include <gtest/gtest.h>
 
@@ -38,44 +36,31 @@ std::vector<KeyPress> scriptedPresses(uint32_t salt)
 
 struct Trace
 {
-    std::vector<std::array<int32_t, 6>> ticks; // x, y, dx, dy, shield, frame
-    Game finalGame;
+    int32_t ticks = 0;
+    Flight finalFlight;
+    CampaignRecord finalRecord;
     FlightRun run;
 };
 
+// Tick by tick, as the flight screen flies: the presses of a tick land, then the tick.
 Trace fly(uint64_t seed, const std::vector<KeyPress> &presses)
 {
     Trace trace;
-    Game game;
-    CampaignRecord record{3, 1, 4, 5, false};
-    startLevelOnMap(game, record, busyMap(), seed);
-    // Tick by tick, so the trace shows where two runs part.
+    Game game(CampaignRecord{3, 1, 4, 5, false});
+    game.startLevelOnMap(busyMap(), seed);
     size_t next = 0;
     for (int32_t tick = 0; tick < 600; ++tick) {
         std::vector<KeyPress> now;
         for (; next < presses.size() && presses[next].tick == tick; ++next)
             now.push_back({0, presses[next].keyCode});
-        trace.run = flyFlight(game, record, now, 1);
-        trace.ticks.push_back(
-            {game.iX, game.iY, game.iDX, game.iDY, game.iSHIELD, int32_t(game.frame)});
+        trace.run = flyFlight(game, now, 1);
+        ++trace.ticks;
         if (trace.run.outcome != Outcome::None)
             break;
     }
-    trace.finalGame = game;
+    trace.finalFlight = game.flight();
+    trace.finalRecord = game.record();
     return trace;
-}
-
-TEST(Replay, SameSeedMapAndPressesGiveTheSameFlight)
-{
-    for (uint32_t salt : {1u, 2u, 3u}) {
-        const auto presses = scriptedPresses(salt);
-        const Trace a = fly(77 + salt, presses);
-        const Trace b = fly(77 + salt, presses);
-        EXPECT_EQ(a.ticks, b.ticks);
-        EXPECT_EQ(a.finalGame, b.finalGame);
-        EXPECT_EQ(a.run.outcome, b.run.outcome);
-        EXPECT_GT(a.ticks.size(), 10u);
-    }
 }
 
 TEST(Replay, TheSeedChangesTheBotsNotTheVesselsRules)
@@ -83,7 +68,7 @@ TEST(Replay, TheSeedChangesTheBotsNotTheVesselsRules)
     const auto presses = scriptedPresses(9);
     const Trace a = fly(1, presses);
     const Trace b = fly(2, presses);
-    EXPECT_NE(a.finalGame.aBOTS, b.finalGame.aBOTS);
+    EXPECT_NE(a.finalFlight.bots, b.finalFlight.bots);
 }
 
 TEST(Replay, WholeFlightEqualsTickByTick)
@@ -91,13 +76,13 @@ TEST(Replay, WholeFlightEqualsTickByTick)
     const auto presses = scriptedPresses(5);
     const Trace stepwise = fly(31, presses);
 
-    Game game;
-    CampaignRecord record{3, 1, 4, 5, false};
-    startLevelOnMap(game, record, busyMap(), 31);
-    const FlightRun run = flyFlight(game, record, presses, 600);
-    EXPECT_EQ(run.ticks, int32_t(stepwise.ticks.size()));
+    Game game(CampaignRecord{3, 1, 4, 5, false});
+    game.startLevelOnMap(busyMap(), 31);
+    const FlightRun run = flyFlight(game, presses, 600);
+    EXPECT_EQ(run.ticks, stepwise.ticks);
     EXPECT_EQ(run.outcome, stepwise.run.outcome);
-    EXPECT_EQ(game, stepwise.finalGame);
+    EXPECT_EQ(game.flight(), stepwise.finalFlight);
+    EXPECT_EQ(game.record(), stepwise.finalRecord);
 }
 
 // The generator's first numbers for fixed seeds, recorded once: a recorded flight plays back
@@ -122,11 +107,11 @@ TEST(Replay, GeneratorValuesArePinned)
 
 // Every bot's position and speed in one number (FNV-1a over the four fields of each slot), so a
 // golden flight pins the whole swarm without listing 61 bots.
-uint64_t botChecksum(const Game &game)
+uint64_t botChecksum(const Flight &flight)
 {
     uint64_t hash = 14695981039346656037ULL;
-    for (const TBot &bot : game.aBOTS) {
-        for (int32_t field : {bot.X, bot.Y, bot.DX, bot.DY}) {
+    for (const Bot &bot : flight.bots) {
+        for (int32_t field : {bot.x, bot.y, bot.dx, bot.dy}) {
             hash ^= uint32_t(field);
             hash *= 1099511628211ULL;
         }
@@ -167,7 +152,7 @@ TEST(Replay, GoldenFlights)
         {"win",
          {3, 1, 4, 5, false},
          2024,
-         {{0, kVkRight}, {365, kVkLeft}, {365, kVkDown}},
+         {{0, kRecordedRight}, {365, kRecordedLeft}, {365, kRecordedDown}},
          {Outcome::Won, 513, 468, 303, 0, 0, 447, 138, 7686641284097035233u}},
         // Hovering on the start pad among level 6's forty bots until they wear the shield out.
         {"bots",
@@ -179,27 +164,28 @@ TEST(Replay, GoldenFlights)
         {"wall",
          {3, 0, 6, 6, false},
          99,
-         {{0, kVkUp}},
+         {{0, kRecordedUp}},
          {Outcome::Lost, 105, 103, 51, 0, 0, 149, 0, 7474622579597180309u}},
         // The same way as the win at two pixels per tick, with the turbo of fuel grade 3.
         {"turbo",
          {5, 2, 3, 6, false},
          31337,
-         {{0, kVkRight},
-          {0, kVkRight},
-          {182, kVkLeft},
-          {182, kVkLeft},
-          {182, kVkDown},
-          {182, kVkDown}},
+         {{0, kRecordedRight},
+          {0, kRecordedRight},
+          {182, kRecordedLeft},
+          {182, kRecordedLeft},
+          {182, kRecordedDown},
+          {182, kRecordedDown}},
          {Outcome::Won, 257, 467, 305, 0, 0, 594, 34, 13647527447215115436u}},
     };
     for (const Golden &g : flights) {
-        Game game;
-        CampaignRecord record = g.record;
-        startLevelOnMap(game, record, busyMap(), g.seed);
-        const FlightRun run = flyFlight(game, record, g.presses, 20000);
-        const End end{run.outcome, run.ticks,  game.iX,      game.iY,          game.iDX,
-                      game.iDY,    game.iFUEL, game.iSHIELD, botChecksum(game)};
+        Game game(g.record);
+        game.startLevelOnMap(busyMap(), g.seed);
+        const FlightRun run = flyFlight(game, g.presses, 20000);
+        const Flight &flight = game.flight();
+        const End end{run.outcome,     run.ticks,        flight.vessel.x,
+                      flight.vessel.y, flight.vessel.dx, flight.vessel.dy,
+                      flight.fuel,     flight.shield,    botChecksum(flight)};
         EXPECT_EQ(end, g.end) << g.name;
     }
 }
@@ -207,13 +193,13 @@ TEST(Replay, GoldenFlights)
 TEST(Replay, EscapeEndsTheFlight)
 {
     Game game;
-    CampaignRecord record;
-    startLevelOnMap(game, record, busyMap(), 5);
-    const std::vector<KeyPress> presses = {{0, kVkRight}, {3, kVkEscape}, {4, kVkLeft}};
-    const FlightRun run = flyFlight(game, record, presses, 100);
+    game.startLevelOnMap(busyMap(), 5);
+    const std::vector<KeyPress> presses = {
+        {0, kRecordedRight}, {1, 65}, {3, kRecordedEscape}, {4, kRecordedLeft}};
+    const FlightRun run = flyFlight(game, presses, 100);
     EXPECT_TRUE(run.quit);
     EXPECT_EQ(run.ticks, 3);
-    EXPECT_EQ(game.iFUEL, 149);
+    EXPECT_EQ(game.flight().fuel, 149) << "a key that is no arrow costs nothing";
 }
 
 } // namespace

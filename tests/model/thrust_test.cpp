@@ -6,15 +6,30 @@
 namespace talvo {
 namespace {
 
+constexpr Direction kLeft = Direction::Left;
+constexpr Direction kUp = Direction::Up;
+constexpr Direction kRight = Direction::Right;
+constexpr Direction kDown = Direction::Down;
+
 struct ThrustCase
 {
     const char *name;
-    int32_t key;
+    Direction direction;
     int32_t grade; // 6 or 5: no turbo; 4 or 3: turbo
     int32_t dx, dy, fuel;
     int32_t newDx, newDy, newFuel;
-    bool handled, quit;
+    bool made; // false: the tank was empty
 };
+
+Flight flightWith(int32_t grade, int32_t dx, int32_t dy, int32_t fuel)
+{
+    Flight flight;
+    flight.fuelGrade = grade;
+    flight.fuelCost = 1;
+    flight.vessel = {300, 200, dx, dy};
+    flight.fuel = fuel;
+    return flight;
+}
 
 class Thrust : public ::testing::TestWithParam<ThrustCase>
 {};
@@ -22,72 +37,59 @@ class Thrust : public ::testing::TestWithParam<ThrustCase>
 TEST_P(Thrust, PushesWithinTheLimitForOneUnit)
 {
     const ThrustCase &c = GetParam();
-    int32_t dx = c.dx, dy = c.dy, fuel = c.fuel;
-    const ThrustFlags flags = prTHRUST(c.key, dx, dy, fuel, 1, c.grade);
-    EXPECT_EQ(dx, c.newDx);
-    EXPECT_EQ(dy, c.newDy);
-    EXPECT_EQ(fuel, c.newFuel);
-    EXPECT_EQ(flags.handled, c.handled);
-    EXPECT_EQ(flags.quit, c.quit);
+    Flight flight = flightWith(c.grade, c.dx, c.dy, c.fuel);
+    EXPECT_EQ(applyPush(flight, c.direction), c.made);
+    EXPECT_EQ(flight.vessel, (Vessel{300, 200, c.newDx, c.newDy}));
+    EXPECT_EQ(flight.fuel, c.newFuel);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, Thrust,
-    ::testing::Values(
-        // key, grade, dx, dy, fuel -> dx, dy, fuel, handled, quit
-        ThrustCase{"LeftFromRest", 37, 6, 0, 0, 150, -1, 0, 149, true, false},
-        ThrustCase{"UpFromRest", 38, 6, 0, 0, 150, 0, -1, 149, true, false},
-        ThrustCase{"RightFromRest", 39, 5, 0, 0, 150, 1, 0, 149, true, false},
-        ThrustCase{"DownFromRest", 40, 5, 0, 0, 150, 0, 1, 149, true, false},
-        ThrustCase{"NoTurboLimitLeft", 37, 6, -1, 0, 100, -1, 0, 100, true, false},
-        ThrustCase{"NoTurboLimitDown", 40, 5, 0, 1, 100, 0, 1, 100, true, false},
-        ThrustCase{"NoTurboReverse", 39, 6, -1, 0, 100, 0, 0, 99, true, false},
-        ThrustCase{"TurboSecondPixel", 39, 4, 1, 0, 100, 2, 0, 99, true, false},
-        ThrustCase{"TurboLimitRight", 39, 4, 2, 0, 100, 2, 0, 100, true, false},
-        ThrustCase{"TurboLimitUp", 38, 3, 0, -2, 100, 0, -2, 100, true, false},
-        ThrustCase{"TurboSlowsDown", 37, 3, 2, 0, 100, 1, 0, 99, true, false},
-        ThrustCase{"LastUnitStopsSoDrift", 37, 6, 1, 0, 1, 1, 0, 0, true, false},
-        ThrustCase{"LastUnitMovesNoDrift", 39, 6, 0, 0, 1, 1, 0, 0, true, false},
-        ThrustCase{"LastUnitStopsYDrift", 38, 4, 0, 1, 1, 1, 0, 0, true, false},
-        ThrustCase{"EscapeQuits", 27, 6, 1, 0, 10, 1, 0, 10, true, true},
-        ThrustCase{"OtherKeyShowsFuel", 65, 6, 0, 0, 10, 0, 0, 10, true, false},
-        ThrustCase{"EmptyTankArrow", 39, 6, 0, 0, 0, 0, 0, 0, false, false},
-        ThrustCase{"EmptyTankEscape", 27, 6, 1, 0, 0, 1, 0, 0, false, false},
-        ThrustCase{"EmptyTankOther", 65, 4, 0, 0, 0, 0, 0, 0, false, false},
-        ThrustCase{"NegativeFuelIsEmpty", 37, 6, 0, 0, -3, 0, 0, -3, false, false}),
-    [](const auto &p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, Thrust,
+                         ::testing::Values(
+                             // direction, grade, dx, dy, fuel -> dx, dy, fuel, made
+                             ThrustCase{"LeftFromRest", kLeft, 6, 0, 0, 150, -1, 0, 149, true},
+                             ThrustCase{"UpFromRest", kUp, 6, 0, 0, 150, 0, -1, 149, true},
+                             ThrustCase{"RightFromRest", kRight, 5, 0, 0, 150, 1, 0, 149, true},
+                             ThrustCase{"DownFromRest", kDown, 5, 0, 0, 150, 0, 1, 149, true},
+                             ThrustCase{"NoTurboLimitLeft", kLeft, 6, -1, 0, 100, -1, 0, 100, true},
+                             ThrustCase{"NoTurboLimitDown", kDown, 5, 0, 1, 100, 0, 1, 100, true},
+                             ThrustCase{"NoTurboReverse", kRight, 6, -1, 0, 100, 0, 0, 99, true},
+                             ThrustCase{"TurboSecondPixel", kRight, 4, 1, 0, 100, 2, 0, 99, true},
+                             ThrustCase{"TurboLimitRight", kRight, 4, 2, 0, 100, 2, 0, 100, true},
+                             ThrustCase{"TurboLimitUp", kUp, 3, 0, -2, 100, 0, -2, 100, true},
+                             ThrustCase{"TurboSlowsDown", kLeft, 3, 2, 0, 100, 1, 0, 99, true},
+                             ThrustCase{"LastUnitStopsSoDrift", kLeft, 6, 1, 0, 1, 1, 0, 0, true},
+                             ThrustCase{"LastUnitMovesNoDrift", kRight, 6, 0, 0, 1, 1, 0, 0, true},
+                             ThrustCase{"LastUnitStopsYDrift", kUp, 4, 0, 1, 1, 1, 0, 0, true},
+                             ThrustCase{"EmptyTankArrow", kRight, 6, 0, 0, 0, 0, 0, 0, false},
+                             ThrustCase{"NegativeFuelIsEmpty", kLeft, 6, 0, 0, -3, 0, 0, -3,
+                                        false}),
+                         [](const auto &p) { return std::string(p.param.name); });
 
 TEST(Thrust, FuelNeverGoesNegativeAndSpeedsStayInRange)
 {
     for (int32_t grade = 3; grade <= 6; ++grade) {
         const int32_t limit = grade < 5 ? 2 : 1;
-        int32_t dx = 0, dy = 0, fuel = 37;
-        const int32_t keys[] = {37, 37, 37, 40, 39, 38, 38, 38, 65, 39, 39, 39, 40, 40};
+        Flight flight = flightWith(grade, 0, 0, 37);
+        const Direction keys[] = {kLeft, kLeft,  kLeft,  kDown,  kRight, kUp,  kUp,
+                                  kUp,   kRight, kRight, kRight, kDown,  kDown};
         for (int round = 0; round < 20; ++round) {
-            for (int32_t key : keys) {
-                prTHRUST(key, dx, dy, fuel, 1, grade);
-                ASSERT_GE(fuel, 0);
-                ASSERT_LE(std::abs(dx), limit);
-                ASSERT_LE(std::abs(dy), limit);
+            for (Direction key : keys) {
+                applyPush(flight, key);
+                ASSERT_GE(flight.fuel, 0);
+                ASSERT_LE(std::abs(flight.vessel.dx), limit);
+                ASSERT_LE(std::abs(flight.vessel.dy), limit);
             }
         }
-        EXPECT_EQ(fuel, 0);
-        EXPECT_FALSE(dx == 0 && dy == 0) << "an empty tank never leaves the vessel at rest";
+        EXPECT_EQ(flight.fuel, 0);
+        EXPECT_FALSE(flight.vessel.dx == 0 && flight.vessel.dy == 0)
+            << "an empty tank never leaves the vessel at rest";
     }
 }
 
-// The fuel and the shield gauge share one scheme; the bots' drain colours the shield with it.
-TEST(GaugeColour, FuelAndShieldShareTheThresholds)
+TEST(Thrust, EscapeEndsTheGameOnlyWhileFuelRemains)
 {
-    for (auto [value, colour] : {std::pair{600, clGreen},
-                                 {90, clGreen},
-                                 {89, clPurple},
-                                 {45, clPurple},
-                                 {44, clRed},
-                                 {0, clRed}}) {
-        EXPECT_EQ(fuelColor(value), colour) << value;
-        EXPECT_EQ(gaugeColor(value), colour) << value;
-    }
+    for (auto [fuel, allowed] : {std::pair{10, true}, {1, true}, {0, false}, {-3, false}})
+        EXPECT_EQ(quitAllowed(flightWith(6, 1, 0, fuel)), allowed) << fuel;
 }
 
 } // namespace

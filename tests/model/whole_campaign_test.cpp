@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole game without a window: scripted flights win, lose and retry levels, take every
 // upgrade, complete the game and restart, with the record and the parameters checked throughout.
-#include "model/level.h"
 #include "model/levelparams.h"
 #include "model/replay.h"
-#include "model/thrust.h"
 #include "support/havenmap.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +11,8 @@
 namespace talvo {
 namespace {
 
-const std::vector<KeyPress> kToTheGoal = {{0, kVkRight}};
-const std::vector<KeyPress> kIntoTheWall = {{0, kVkLeft}};
+const std::vector<KeyPress> kToTheGoal = {{0, kRecordedRight}};
+const std::vector<KeyPress> kIntoTheWall = {{0, kRecordedLeft}};
 
 // A flight's parameters as the tables give them for its grades, written out by hand.
 struct Expected
@@ -29,36 +27,35 @@ protected:
     // Continue (with an option when one is due), then the level start and a flight.
     Outcome fly(Upgrade option, const std::vector<KeyPress> &presses, const Expected &e)
     {
-        EXPECT_EQ(campaignContinue(record, option), ContinueResult::StartFlight);
-        EXPECT_FALSE(record.hitMarker);
+        EXPECT_EQ(game.continueWith(option), ContinueResult::StartFlight);
+        EXPECT_FALSE(game.record().noUpgradeDue);
         return flyCurrent(presses, e);
     }
 
     Outcome flyCurrent(const std::vector<KeyPress> &presses, const Expected &e)
     {
-        startLevelOnMap(game, record, test::havenMap(), ++seed);
-        EXPECT_EQ(game.iLEVEL, record.level);
-        EXPECT_EQ(game.iNEAR, e.near) << "level " << record.level;
-        EXPECT_EQ(game.iFAR, e.far) << "level " << record.level;
-        EXPECT_EQ(game.iLASTBOT, e.lastBot) << "level " << record.level;
-        EXPECT_EQ(game.iFUEL, e.fuel) << "level " << record.level;
-        EXPECT_EQ(game.iSHIELD, e.shield) << "level " << record.level;
-        EXPECT_EQ(turboOn(game.iFUELGRADE), e.turbo) << "level " << record.level;
-        EXPECT_EQ(game.iX, 129);
-        EXPECT_EQ(game.iY, 129);
-        EXPECT_EQ(game.iDX, 0) << "every flight begins at rest";
-        EXPECT_EQ(game.iDY, 0);
+        game.startLevelOnMap(test::havenMap(), ++seed);
+        const Flight &flight = game.flight();
+        EXPECT_EQ(flight.level, record.level);
+        EXPECT_EQ(flight.nearRange, e.near) << "level " << record.level;
+        EXPECT_EQ(flight.farRange, e.far) << "level " << record.level;
+        EXPECT_EQ(flight.lastBot, e.lastBot) << "level " << record.level;
+        EXPECT_EQ(flight.fuel, e.fuel) << "level " << record.level;
+        EXPECT_EQ(flight.shield, e.shield) << "level " << record.level;
+        EXPECT_EQ(turboOn(flight.fuelGrade), e.turbo) << "level " << record.level;
+        EXPECT_EQ(flight.vessel.x, 129);
+        EXPECT_EQ(flight.vessel.y, 129);
+        EXPECT_EQ(flight.vessel.dx, 0) << "every flight begins at rest";
+        EXPECT_EQ(flight.vessel.dy, 0);
 
-        const FlightRun run = flyFlight(game, record, presses, 2000);
-        EXPECT_EQ(game.iDX, 0) << "every flight ends at rest";
-        EXPECT_EQ(game.iDY, 0);
-        levelEndBeforeSwap(record, run.outcome);
-        levelEndAfterSwap(game, record, run.outcome);
+        const FlightRun run = flyFlight(game, presses, 2000);
+        EXPECT_EQ(flight.vessel.dx, 0) << "every flight ends at rest";
+        EXPECT_EQ(flight.vessel.dy, 0);
         return run.outcome;
     }
 
     Game game;
-    CampaignRecord record;
+    const CampaignRecord &record = game.record();
     uint64_t seed = 1000;
 };
 
@@ -138,7 +135,8 @@ TEST_F(WholeCampaign, FromTheIntroToTheEndAndAgain)
             fly(step.option, step.intoTheWall ? kIntoTheWall : kToTheGoal, step.params);
         EXPECT_EQ(outcome, step.intoTheWall ? Outcome::Lost : Outcome::Won) << "level " << level;
         EXPECT_EQ(record, step.after) << "level " << level;
-        EXPECT_EQ(game.frame, step.intoTheWall ? VesselFrame::Destroyed : VesselFrame::Goal);
+        EXPECT_EQ(game.flight().frame,
+                  step.intoTheWall ? VesselFrame::Destroyed : VesselFrame::Goal);
     }
 
     // The ninth upgrade brings every grade to its limit; level 9 completes the game.
@@ -152,7 +150,7 @@ TEST_F(WholeCampaign, FromTheIntroToTheEndAndAgain)
     EXPECT_EQ(record, (CampaignRecord{9, 3, 3, 3, true}));
 
     // Restart: level 0 at once with everything reset, and a win makes an upgrade due.
-    campaignRestart(record);
+    game.restart();
     EXPECT_EQ(record, (CampaignRecord{0, 0, 6, 6, false}));
     ASSERT_EQ(flyCurrent(kToTheGoal, {50, 100, 15, 150, 150, false}), Outcome::Won);
     EXPECT_EQ(record, (CampaignRecord{1, 0, 6, 6, false}));
@@ -163,7 +161,7 @@ TEST_F(WholeCampaign, NoChosenUpgradeChangesNothing)
 {
     ASSERT_EQ(fly(Upgrade::None, kToTheGoal, {50, 100, 15, 150, 150, false}), Outcome::Won);
     const CampaignRecord before = record;
-    EXPECT_EQ(campaignContinue(record, Upgrade::None), ContinueResult::UpgradeMissing);
+    EXPECT_EQ(game.continueWith(Upgrade::None), ContinueResult::UpgradeMissing);
     EXPECT_EQ(record, before);
 }
 

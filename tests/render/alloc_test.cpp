@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Composing a tick frame must not allocate: count every operator new around a flight's frames.
-#include "model/level.h"
+#include "model/game.h"
 #include "render/scene.h"
 #include "support/allocation_counter.h"
 
@@ -16,21 +16,21 @@ TEST(Allocation, TickFramesAllocateNothing)
     map[size_t(mapIndex(8, 9))] = kTileStart;
     for (int32_t r = 0; r < kRows; ++r)
         map[size_t(mapIndex(14, r))] = kTileBeacon; // every far bot a blip while on it
-    Game game;
-    CampaignRecord record{6, 2, 3, 3, false};
-    startLevelOnMap(game, record, map, 77);
-    game.iGOALX = game.iGOALY = -1000;
+    Game game(CampaignRecord{6, 2, 3, 3, false});
+    game.startLevelOnMap(map, 77);
+    Flight flight = game.flight();
+    flight.goalX = flight.goalY = -1000;
     Scene scene(SpriteSheets::embedded());
-    scene.drawLevel(game);
-    game.iDX = 1;
+    scene.drawLevel(flight);
+    flight.vessel.dx = 1;
 
     const long before = test::allocationCount();
     size_t reported = 0;
     for (int32_t tick = 0; tick < 400; ++tick) {
-        if (game.iX > 540 || game.iX < 60)
-            game.iDX = -game.iDX;
-        ASSERT_EQ(flightTick(game, record).outcome, Outcome::None);
-        scene.composeTickFrame(game);
+        if (flight.vessel.x > 540 || flight.vessel.x < 60)
+            flight.vessel.dx = -flight.vessel.dx;
+        ASSERT_EQ(flightTick(flight).outcome, Outcome::None);
+        scene.composeTickFrame(flight);
         reported += scene.changedRects().size();
     }
     const long during = test::allocationCount() - before;

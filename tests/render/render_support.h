@@ -33,21 +33,21 @@ struct SceneTestAccess
         case Bitmap::Buffer:
             break;
         case Bitmap::Background:
-            return scene.bmpBACKGROUND;
+            return scene.m_background;
         case Bitmap::VesselMask:
-            return scene.bmpVESSELMASK;
+            return scene.m_vesselMask;
         case Bitmap::Vessel:
-            return scene.bmpVESSEL;
+            return scene.m_vessel;
         case Bitmap::BotMask:
-            return scene.bmpBOTMASK;
+            return scene.m_botMask;
         case Bitmap::Bot:
-            return scene.bmpBOT;
+            return scene.m_bot;
         case Bitmap::BlipMask:
-            return scene.bmpBLIPMASK;
+            return scene.m_blipMask;
         case Bitmap::Blip:
-            return scene.bmpBLIP;
+            return scene.m_blip;
         }
-        return scene.bmpBUFFER;
+        return scene.m_buffer;
     }
 };
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The scene's bitmaps and frames, compared pixel for pixel with pictures the tests put together
 // themselves, from the sheets' cells and a slow per-pixel sprite drawing.
-#include "model/level.h"
+#include "model/game.h"
 #include "model/thrust.h"
 #include "render_support.h"
 
@@ -70,27 +70,27 @@ struct Sprites
     {
         drawSpriteSlowly(scene, x, y, vesselMask, frame(f));
     }
-    void bot(QImage &scene, const TBot &b) const
+    void bot(QImage &scene, const Bot &b) const
     {
-        drawSpriteSlowly(scene, b.X, b.Y, ringMask, blackFrame);
+        drawSpriteSlowly(scene, b.x, b.y, ringMask, blackFrame);
     }
-    void blip(QImage &scene, const TBot &b) const
+    void blip(QImage &scene, const Bot &b) const
     {
-        drawSpriteSlowly(scene, b.X, b.Y, ringMask, dottedRing);
+        drawSpriteSlowly(scene, b.x, b.y, ringMask, dottedRing);
     }
 
     QImage vesselMask, ringMask, dottedRing, blackFrame;
     QImage sheet;
 };
 
-Game floorGame()
+Flight floorGame()
 {
-    Game game;
-    game.aMAP.fill(kTileFloor);
-    game.iX = 300;
-    game.iY = 250;
-    game.iLASTBOT = -1;
-    return game;
+    Flight flight;
+    flight.map.fill(kTileFloor);
+    flight.vessel.x = 300;
+    flight.vessel.y = 250;
+    flight.lastBot = -1;
+    return flight;
 }
 
 bool onBorder(int x, int y)
@@ -156,14 +156,14 @@ TEST(SceneMap, EachCellShowsItsCodesPictureUnderTheBorder)
 {
     const SpriteSheets sheets = tellingSheets();
     Scene scene(sheets);
-    Game game = floorGame();
+    Flight flight = floorGame();
     auto codeAt = [](int c, int r) {
         return (5 * c + 3 * r) % 24;
     };
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c)
-            game.aMAP[size_t(mapIndex(c, r))] = uint8_t(codeAt(c, r));
-    scene.drawLevel(game);
+            flight.map[size_t(mapIndex(c, r))] = uint8_t(codeAt(c, r));
+    scene.drawLevel(flight);
     expectSameImage(background(scene), expectedBackground(sheets.tiles, background(scene), codeAt));
 }
 
@@ -193,10 +193,10 @@ TEST(SceneMap, CodesAbove23RepeatThePreviousCellOfTheScan)
         SCOPED_TRACE(c.name);
         Scene scene(sheets);
         const QImage before = background(scene).copy();
-        Game game = floorGame();
+        Flight flight = floorGame();
         for (auto [col, row, code] : c.cells)
-            game.aMAP[size_t(mapIndex(col, row))] = code;
-        scene.drawLevel(game);
+            flight.map[size_t(mapIndex(col, row))] = code;
+        scene.drawLevel(flight);
         expectSameImage(background(scene),
                         expectedBackground(sheets.tiles, before, [&](int col, int row) {
                             for (auto [sc, sr, code] : c.shown)
@@ -211,13 +211,13 @@ TEST(SceneMap, LeadingCodesAbove23KeepThePreviousLevelsPicture)
 {
     const SpriteSheets sheets = tellingSheets();
     Scene scene(sheets);
-    Game game = floorGame();
-    game.aMAP.fill(kTileSolid);
-    scene.drawLevel(game);
-    game.aMAP.fill(kTileFloor);
-    game.aMAP[size_t(mapIndex(0, 0))] = 60;
-    game.aMAP[size_t(mapIndex(1, 0))] = 61;
-    scene.drawLevel(game);
+    Flight flight = floorGame();
+    flight.map.fill(kTileSolid);
+    scene.drawLevel(flight);
+    flight.map.fill(kTileFloor);
+    flight.map[size_t(mapIndex(0, 0))] = 60;
+    flight.map[size_t(mapIndex(1, 0))] = 61;
+    scene.drawLevel(flight);
     expectSameImage(background(scene),
                     expectedBackground(sheets.tiles, background(scene), [](int c, int r) {
                         return r == 0 && c < 2 ? int(kTileSolid) : int(kTileFloor);
@@ -242,56 +242,56 @@ TEST(SceneCutOuts, SpriteBitmapsHoldTheirCellsAfterEveryLevelStart)
 {
     const SpriteSheets sheets = tellingSheets();
     Scene scene(sheets);
-    Game game = floorGame();
+    Flight flight = floorGame();
     const std::tuple<Bitmap, const QImage *, int, int, int> cells[] = {
         {Bitmap::VesselMask, &sheets.vessel, 0, 0, 26}, {Bitmap::Vessel, &sheets.vessel, 26, 0, 26},
         {Bitmap::BotMask, &sheets.bots, 0, 20, 20},     {Bitmap::Bot, &sheets.bots, 40, 20, 20},
         {Bitmap::BlipMask, &sheets.bots, 0, 20, 20},    {Bitmap::Blip, &sheets.bots, 20, 20, 20},
     };
     for (int level = 0; level < 2; ++level) {
-        game.frame = VesselFrame::Destroyed; // how the previous flight ended
-        scene.drawLevel(game);
+        flight.frame = VesselFrame::Destroyed; // how the previous flight ended
+        scene.drawLevel(flight);
         for (auto [which, sheet, left, top, size] : cells)
             expectSameImage(bitmap(scene, which), cellOf(*sheet, left, top, size));
-        scene.composeTickFrame(game);
+        scene.composeTickFrame(flight);
         expectSameImage(bitmap(scene, Bitmap::Vessel), cellOf(sheets.vessel, 78, 0, 26));
     }
 }
 
 // A vessel with a bot over its rim, bots elsewhere, and a bot that is not live.
-Game overlapping()
+Flight overlapping()
 {
-    Game game = floorGame();
-    game.iLASTBOT = 2;
-    game.aBOTS[0] = {309, 254, 1, 1}; // over the vessel's rim
-    game.aBOTS[1] = {100, 400, 1, 1}; // far away
-    game.aBOTS[2] = {300, 250, 1, 1};
-    game.aBOTS[3] = {450, 300, 1, 1}; // not live
-    game.sensing = {};
-    game.sensing[0] = scNEAR;
-    game.sensing[1] = scBLIP;
-    game.sensing[2] = scHIDDEN;
-    game.sensing[3] = scNEAR;
-    return game;
+    Flight flight = floorGame();
+    flight.lastBot = 2;
+    flight.bots[0] = {309, 254, 1, 1}; // over the vessel's rim
+    flight.bots[1] = {100, 400, 1, 1}; // far away
+    flight.bots[2] = {300, 250, 1, 1};
+    flight.bots[3] = {450, 300, 1, 1}; // not live
+    flight.sensing = {};
+    flight.sensing[0] = Sensing::Near;
+    flight.sensing[1] = Sensing::Blip;
+    flight.sensing[2] = Sensing::Hidden;
+    flight.sensing[3] = Sensing::Near;
+    return flight;
 }
 
 TEST(SceneFrames, FirstFrameDrawsEveryLiveBotAsABotOverTheVessel)
 {
     const Sprites sprites(embeddedSheets());
     Scene scene(embeddedSheets());
-    Game game = overlapping();
-    game.frame = VesselFrame::Hit; // the first frame still shows the normal frame
-    scene.drawLevel(game);
+    Flight flight = overlapping();
+    flight.frame = VesselFrame::Hit; // the first frame still shows the normal frame
+    scene.drawLevel(flight);
 
     QImage expected = rgb32(background(scene));
     sprites.vessel(expected, 300, 250, VesselFrame::Normal);
     for (int k = 0; k <= 2; ++k)
-        sprites.bot(expected, game.aBOTS[size_t(k)]);
+        sprites.bot(expected, flight.bots[size_t(k)]);
     expectSameImage(scene.buffer(), expected);
 
     QImage vesselOnTop = rgb32(background(scene));
     for (int k = 0; k <= 2; ++k)
-        sprites.bot(vesselOnTop, game.aBOTS[size_t(k)]);
+        sprites.bot(vesselOnTop, flight.bots[size_t(k)]);
     sprites.vessel(vesselOnTop, 300, 250, VesselFrame::Normal);
     EXPECT_NE(differingPixels(expected, vesselOnTop), 0)
         << "the case does not tell the orders apart";
@@ -304,21 +304,21 @@ TEST(SceneFrames, TickFrameDrawsBotsBySensingAndTheVesselOverThemInItsFrame)
                               VesselFrame::Haven, VesselFrame::Goal}) {
         SCOPED_TRACE(int(frame));
         Scene scene(embeddedSheets());
-        Game game = overlapping();
-        scene.drawLevel(game);
-        game.frame = frame;
-        scene.composeTickFrame(game);
+        Flight flight = overlapping();
+        scene.drawLevel(flight);
+        flight.frame = frame;
+        scene.composeTickFrame(flight);
 
         QImage expected = rgb32(background(scene));
-        sprites.bot(expected, game.aBOTS[0]);
-        sprites.blip(expected, game.aBOTS[1]);
+        sprites.bot(expected, flight.bots[0]);
+        sprites.blip(expected, flight.bots[1]);
         sprites.vessel(expected, 300, 250, frame);
         expectSameImage(scene.buffer(), expected);
         expectSameImage(bitmap(scene, Bitmap::Vessel), sprites.frame(frame));
 
         QImage botsOnTop = rgb32(background(scene));
         sprites.vessel(botsOnTop, 300, 250, frame);
-        sprites.bot(botsOnTop, game.aBOTS[0]);
+        sprites.bot(botsOnTop, flight.bots[0]);
         EXPECT_NE(differingPixels(botsOnTop, expected), 0);
     }
 }
@@ -348,7 +348,7 @@ TEST(SceneClipping, SpritesAreCutAtTheEdgesOfTheBuffer)
     struct Case
     {
         const char *name;
-        TBot bot;
+        Bot bot;
         Box within; // where the bot may change the frame (inclusive)
     };
     const Case cases[] = {
@@ -362,21 +362,21 @@ TEST(SceneClipping, SpritesAreCutAtTheEdgesOfTheBuffer)
         {"bot far beyond the corner: nothing", {687, 588, 1, 1}, {}},
     };
     const Sprites sprites(embeddedSheets());
-    for (SensingClass sensing : {scNEAR, scBLIP}) {
+    for (Sensing sensing : {Sensing::Near, Sensing::Blip}) {
         for (const Case &c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << ", class " << int(sensing));
             Scene scene(embeddedSheets());
-            Game game = floorGame();
-            game.iLASTBOT = 0;
-            game.aBOTS[0] = c.bot;
-            game.sensing[0] = sensing;
-            scene.drawLevel(game);
-            scene.composeTickFrame(game);
+            Flight flight = floorGame();
+            flight.lastBot = 0;
+            flight.bots[0] = c.bot;
+            flight.sensing[0] = sensing;
+            scene.drawLevel(flight);
+            scene.composeTickFrame(flight);
 
             QImage withoutBot = rgb32(background(scene));
-            sprites.vessel(withoutBot, game.iX, game.iY, VesselFrame::Normal);
+            sprites.vessel(withoutBot, flight.vessel.x, flight.vessel.y, VesselFrame::Normal);
             QImage expected = withoutBot.copy();
-            if (sensing == scNEAR)
+            if (sensing == Sensing::Near)
                 sprites.bot(expected, c.bot);
             else
                 sprites.blip(expected, c.bot);
@@ -400,11 +400,11 @@ TEST(SceneClipping, TheVesselIsCutAtTheRightAndBottomEdges)
 {
     const Sprites sprites(embeddedSheets());
     Scene scene(embeddedSheets());
-    Game game = floorGame();
-    game.iX = 590;
-    game.iY = 488;
-    scene.drawLevel(game);
-    scene.composeTickFrame(game);
+    Flight flight = floorGame();
+    flight.vessel.x = 590;
+    flight.vessel.y = 488;
+    scene.drawLevel(flight);
+    scene.composeTickFrame(flight);
     QImage expected = rgb32(background(scene));
     sprites.vessel(expected, 590, 488, VesselFrame::Normal);
     expectSameImage(scene.buffer(), expected);
@@ -419,29 +419,29 @@ TEST(SceneBlip, ShowsItsOwnGreyAndBlueOverFloorAndObstacle)
 {
     const Sprites sprites(embeddedSheets());
     Scene scene(embeddedSheets());
-    Game game = floorGame();
+    Flight flight = floorGame();
     for (int r = 0; r < kRows; ++r)
         for (int c = 12; c < kColumns; ++c)
-            game.aMAP[size_t(mapIndex(c, r))] = kTileSolid;
-    game.iX = 300;
-    game.iY = 60;
-    game.iLASTBOT = 1;
-    game.aBOTS[0] = {150, 250, 1, 1}; // over floor
-    game.aBOTS[1] = {450, 250, 1, 1}; // over the grey obstacle
-    game.sensing[0] = game.sensing[1] = scBLIP;
-    scene.drawLevel(game);
-    scene.composeTickFrame(game);
+            flight.map[size_t(mapIndex(c, r))] = kTileSolid;
+    flight.vessel.x = 300;
+    flight.vessel.y = 60;
+    flight.lastBot = 1;
+    flight.bots[0] = {150, 250, 1, 1}; // over floor
+    flight.bots[1] = {450, 250, 1, 1}; // over the grey obstacle
+    flight.sensing[0] = flight.sensing[1] = Sensing::Blip;
+    scene.drawLevel(flight);
+    scene.composeTickFrame(flight);
 
     const QImage buffer = rgb32(scene.buffer());
     const QImage background = rgb32(test::background(scene));
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
-        const TBot &b = game.aBOTS[size_t(k)];
+        const Bot &b = flight.bots[size_t(k)];
         const QRgb under = k == 0 ? kFloor : kGrey;
         int grey = 0, blue = 0;
         for (int sy = 0; sy < 20; ++sy)
             for (int sx = 0; sx < 20; ++sx) {
-                const int x = b.X - 10 + sx, y = b.Y - 10 + sy;
+                const int x = b.x - 10 + sx, y = b.y - 10 + sy;
                 ASSERT_EQ(background.pixel(x, y), under);
                 if (sprites.ringMask.pixel(sx, sy) == kBlack) {
                     EXPECT_EQ(buffer.pixel(x, y), sprites.dottedRing.pixel(sx, sy));
@@ -459,10 +459,10 @@ TEST(SceneBlip, ShowsItsOwnGreyAndBlueOverFloorAndObstacle)
 TEST(ScenePresent, DrawsTheBandAndNeverRows0To25)
 {
     Scene scene(embeddedSheets());
-    Game game = floorGame();
-    game.iLASTBOT = 0;
-    game.aBOTS[0] = {200, 20, 1, 1}; // reaches up to row 10
-    scene.drawLevel(game);
+    Flight flight = floorGame();
+    flight.lastBot = 0;
+    flight.bots[0] = {200, 20, 1, 1}; // reaches up to row 10
+    scene.drawLevel(flight);
 
     constexpr QRgb kScreen = qRgb(218, 218, 218);
     QImage screen(598, 494, QImage::Format_RGB32);
@@ -489,43 +489,43 @@ TEST(SceneFlight, TickFramesEqualAFreshCompositionAndReportEveryChange)
     for (int r = 0; r < kRows; ++r)
         map[size_t(mapIndex(11, r))] = kTileBeacon;
     map[size_t(mapIndex(6, 9))] = kTileStart;
-    Game game;
-    CampaignRecord record{6, 1, 3, 3, false};
-    startLevelOnMap(game, record, map, 2024);
-    ASSERT_GE(game.iLASTBOT, 30);
-    game.iGOALX = game.iGOALY = -1000;
+    Game game(CampaignRecord{6, 1, 3, 3, false});
+    game.startLevelOnMap(map, 2024);
+    Flight flight = game.flight();
+    ASSERT_GE(flight.lastBot, 30);
+    flight.goalX = flight.goalY = -1000;
 
     const Sprites sprites(embeddedSheets());
     Scene scene(embeddedSheets());
-    scene.drawLevel(game);
+    scene.drawLevel(flight);
     ASSERT_EQ(scene.changedRects().size(), 1u);
     EXPECT_EQ(scene.changedRects()[0], kPresentedBand);
 
     int32_t direction = 1;
-    game.iDX = 1;
-    game.iDY = 1;
+    flight.vessel.dx = 1;
+    flight.vessel.dy = 1;
     std::array<int, 3> seen{};
     for (int tick = 0; tick < 240; ++tick) {
         SCOPED_TRACE(tick);
-        if (game.iX > 520 || game.iX < 80) {
+        if (flight.vessel.x > 520 || flight.vessel.x < 80) {
             direction = -direction;
-            game.iDX = direction;
+            flight.vessel.dx = direction;
         }
-        if (game.iY > 420 || game.iY < 60)
-            game.iDY = -game.iDY;
-        ASSERT_EQ(flightTick(game, record).outcome, Outcome::None);
+        if (flight.vessel.y > 420 || flight.vessel.y < 60)
+            flight.vessel.dy = -flight.vessel.dy;
+        ASSERT_EQ(flightTick(flight).outcome, Outcome::None);
         const QImage previous = rgb32(scene.buffer()).copy();
-        scene.composeTickFrame(game);
+        scene.composeTickFrame(flight);
 
         QImage expected = rgb32(background(scene));
-        for (int k = 0; k <= game.iLASTBOT; ++k) {
-            ++seen[game.sensing[size_t(k)]];
-            if (game.sensing[size_t(k)] == scNEAR)
-                sprites.bot(expected, game.aBOTS[size_t(k)]);
-            else if (game.sensing[size_t(k)] == scBLIP)
-                sprites.blip(expected, game.aBOTS[size_t(k)]);
+        for (int k = 0; k <= flight.lastBot; ++k) {
+            ++seen[size_t(flight.sensing[size_t(k)])];
+            if (flight.sensing[size_t(k)] == Sensing::Near)
+                sprites.bot(expected, flight.bots[size_t(k)]);
+            else if (flight.sensing[size_t(k)] == Sensing::Blip)
+                sprites.blip(expected, flight.bots[size_t(k)]);
         }
-        sprites.vessel(expected, game.iX, game.iY, game.frame);
+        sprites.vessel(expected, flight.vessel.x, flight.vessel.y, flight.frame);
         const QImage buffer = rgb32(scene.buffer());
         ASSERT_TRUE(buffer == expected) << differingPixels(buffer, expected) << " pixels differ";
 
@@ -544,17 +544,17 @@ TEST(SceneFlight, TickFramesEqualAFreshCompositionAndReportEveryChange)
                 ASSERT_TRUE(reported) << "unreported change at " << x << ", " << y;
             }
     }
-    EXPECT_GT(seen[scNEAR], 0);
-    EXPECT_GT(seen[scBLIP], 0);
-    EXPECT_GT(seen[scHIDDEN], 0);
+    EXPECT_GT(seen[size_t(Sensing::Near)], 0);
+    EXPECT_GT(seen[size_t(Sensing::Blip)], 0);
+    EXPECT_GT(seen[size_t(Sensing::Hidden)], 0);
 
     // A new level start draws everything anew: no sprite of the last frame survives.
-    game.aMAP.fill(kTileFloor);
-    scene.drawLevel(game);
+    flight.map.fill(kTileFloor);
+    scene.drawLevel(flight);
     QImage expected = rgb32(background(scene));
-    sprites.vessel(expected, game.iX, game.iY, VesselFrame::Normal);
-    for (int k = 0; k <= game.iLASTBOT; ++k)
-        sprites.bot(expected, game.aBOTS[size_t(k)]);
+    sprites.vessel(expected, flight.vessel.x, flight.vessel.y, VesselFrame::Normal);
+    for (int k = 0; k <= flight.lastBot; ++k)
+        sprites.bot(expected, flight.bots[size_t(k)]);
     expectSameImage(scene.buffer(), expected);
 }
 

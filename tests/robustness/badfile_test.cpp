@@ -228,11 +228,8 @@ class BadLevelFile : public Screens
 protected:
     void continueAt(int32_t level)
     {
-        CampaignRecord &record = form1->record();
-        record = CampaignRecord{};
-        record.level = level; // a lost flight: no upgrade due
-        form1->storeRecord();
-        startFlight(u1().buttCONTINUE);
+        program->resumeGame(CampaignRecord{level, 0, 6, 6, true}); // a lost flight: none due
+        startFlight(briefingUi().continueButton);
     }
 
     // The level start's verdict: the flight or the error box, and the briefing back.
@@ -240,18 +237,18 @@ protected:
     {
         if (loads) {
             EXPECT_EQ(dialogs.calls.size(), boxesBefore) << what;
-            EXPECT_TRUE(form2->isVisible()) << what;
-            EXPECT_EQ(form2->levelReady(), 1) << what;
-            form2->hide();
-            form1->show();
+            EXPECT_TRUE(flightScreen->isVisible()) << what;
+            EXPECT_EQ(flightScreen->levelReady(), 1) << what;
+            flightScreen->hide();
+            briefingScreen->show();
             return;
         }
         ASSERT_EQ(dialogs.calls.size(), boxesBefore + 1) << what;
         EXPECT_EQ(dialogs.calls.back().kind, Box::IoError) << what;
         EXPECT_EQ(dialogs.calls.back().text, QStringLiteral("Read beyond end of file")) << what;
-        EXPECT_FALSE(form2->isVisible()) << what;
-        EXPECT_TRUE(form1->isVisible()) << what;
-        EXPECT_FALSE(application().isTerminating()) << what;
+        EXPECT_FALSE(flightScreen->isVisible()) << what;
+        EXPECT_TRUE(briefingScreen->isVisible()) << what;
+        EXPECT_FALSE(exitRequest().isRequested()) << what;
     }
 };
 
@@ -287,16 +284,17 @@ TEST_F(BadLevelFile, RandomBytesAreFlownOrRefused)
             }
             // Whatever the map holds, the flight runs: pushes, ticks and paints, to its end or
             // for a while.
-            for (int t = 0; t < 300 && form2->isVisible(); ++t) {
+            for (int t = 0; t < 300 && flightScreen->isVisible(); ++t) {
                 if (keys.bounded(8) == 0)
                     press(pushes[keys.bounded(5)]);
-                ASSERT_TRUE(form2->timer1().fire()) << what;
+                ASSERT_TRUE(flightScreen->tickTimer().fire()) << what;
                 QCoreApplication::processEvents();
-                ASSERT_EQ(u2().ggSHIELD->progress(), form2->game().iSHIELD) << what;
+                ASSERT_EQ(flightUi().shieldGauge->progress(), program->game().flight().shield)
+                    << what;
             }
-            if (form2->isVisible()) {
-                form2->hide();
-                form1->show();
+            if (flightScreen->isVisible()) {
+                flightScreen->hide();
+                briefingScreen->show();
             }
         }
     }
@@ -306,12 +304,12 @@ TEST_F(BadLevelFile, ADirectoryInThePlaceOfTheFileIsMissing)
 {
     std::filesystem::remove(levelFile);
     std::filesystem::create_directory(levelFile);
-    startFlight(u1().buttCONTINUE);
+    startFlight(briefingUi().continueButton);
     ASSERT_EQ(dialogs.calls.size(), 1u);
     EXPECT_EQ(dialogs.calls[0].kind, Box::Message);
     EXPECT_EQ(dialogs.calls[0].text,
               QStringLiteral("The Talvo.dat is missing, Talvo will terminate!"));
-    EXPECT_TRUE(application().isTerminating());
+    EXPECT_TRUE(exitRequest().isRequested());
 }
 
 // Root reads any file, so as root this test runs itself again as nobody, which the file's mode
@@ -352,14 +350,14 @@ TEST_F(BadLevelFile, AnUnreadableFileIsAnErrorBox)
             return;
         }
     } else {
-        form2->setLevelFile(QString::fromLocal8Bit(given));
+        flightScreen->setLevelFile(QString::fromLocal8Bit(given));
     }
-    startFlight(u1().buttCONTINUE);
+    startFlight(briefingUi().continueButton);
     ASSERT_EQ(dialogs.calls.size(), 1u);
     EXPECT_EQ(dialogs.calls[0].kind, Box::IoError);
     EXPECT_EQ(dialogs.calls[0].text, QStringLiteral("File access denied"));
-    EXPECT_TRUE(form1->isVisible());
-    EXPECT_FALSE(application().isTerminating());
+    EXPECT_TRUE(briefingScreen->isVisible());
+    EXPECT_FALSE(exitRequest().isRequested());
 }
 
 } // namespace

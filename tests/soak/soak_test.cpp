@@ -9,10 +9,10 @@
 // TALVO_SOAK_TICKS sets the length (100000 unless set; `make test` runs a shorter flight).
 #include "model/levelparams.h"
 #include "model/thrust.h"
-#include "toolkit/keys.h"
 #include "tools/levels/levelset.h"
 #include "tools/levels/search.h"
 #include "ui/harness.h"
+#include "ui/keys.h"
 
 #include <algorithm>
 #include <climits>
@@ -84,25 +84,27 @@ protected:
             ASSERT_TRUE(route) << "no route through level " << level;
             routes.push_back(std::move(*route));
         }
-        form2->setLevelFile(QStringLiteral(TALVO_LEVEL_FILE));
+        flightScreen->setLevelFile(QStringLiteral(TALVO_LEVEL_FILE));
         // Reproducible bots: each level start takes the next seed.
-        form2->setSeedSource([this] { return ++seed; });
+        flightScreen->setSeedSource([this] { return ++seed; });
     }
 
     // What the gauges show against the model, after a tick; empty when they agree.
     std::string gaugeMismatch()
     {
-        const Game &game = form2->game();
+        const Flight &flight = program->game().flight();
         std::ostringstream out;
-        if (u2().ggSHIELD->progress() != game.iSHIELD)
-            out << "shield gauge " << u2().ggSHIELD->progress() << ", shield " << game.iSHIELD;
-        if (u2().ggSHIELD->foreColor() != gaugeColor(game.iSHIELD))
-            out << "shield gauge colour " << u2().ggSHIELD->foreColor() << " with shield "
-                << game.iSHIELD;
-        if (u2().ggFUEL->progress() != game.iFUEL)
-            out << "fuel gauge " << u2().ggFUEL->progress() << ", fuel " << game.iFUEL;
-        if (u2().ggFUEL->foreColor() != fuelColor(game.iFUEL))
-            out << "fuel gauge colour " << u2().ggFUEL->foreColor() << " with fuel " << game.iFUEL;
+        if (flightUi().shieldGauge->progress() != flight.shield)
+            out << "shield gauge " << flightUi().shieldGauge->progress() << ", shield "
+                << flight.shield;
+        if (flightUi().shieldGauge->foreColor() != gaugeColor(flight.shield))
+            out << "shield gauge colour " << flightUi().shieldGauge->foreColor() << " with shield "
+                << flight.shield;
+        if (flightUi().fuelGauge->progress() != flight.fuel)
+            out << "fuel gauge " << flightUi().fuelGauge->progress() << ", fuel " << flight.fuel;
+        if (flightUi().fuelGauge->foreColor() != gaugeColor(flight.fuel))
+            out << "fuel gauge colour " << flightUi().fuelGauge->foreColor() << " with fuel "
+                << flight.fuel;
         return out.str();
     }
 
@@ -111,8 +113,8 @@ protected:
     int screenMismatch()
     {
         const QImage shown = flightWindowPixels();
-        const QImage &frame = form2->scene().buffer();
-        const QPoint origin = u2().PaintBox->mapTo(form2, QPoint(0, 0));
+        const QImage &frame = flightScreen->scene().buffer();
+        const QPoint origin = flightUi().playfield->mapTo(flightScreen, QPoint(0, 0));
         int differing = 0;
         for (int y = kPresentedTop; y < kFieldHeight; ++y)
             for (int x = 0; x < kFieldWidth; ++x)
@@ -141,13 +143,13 @@ TEST_F(Soak, FliesEveryLevelWithoutLeakOrGrowth)
         ++flights;
         if (completed) {
             dialogs.answers.push_back(true); // Restart: begin at level 0
-            ASSERT_NO_FATAL_FAILURE(startFlight(u1().buttRESTART));
+            ASSERT_NO_FATAL_FAILURE(startFlight(briefingUi().restartButton));
         } else {
-            ASSERT_NO_FATAL_FAILURE(startFlight(u1().buttCONTINUE));
+            ASSERT_NO_FATAL_FAILURE(startFlight(briefingUi().continueButton));
         }
-        ASSERT_EQ(form2->levelReady(), 1);
+        ASSERT_EQ(flightScreen->levelReady(), 1);
         atLevelStart.push_back(memoryNow());
-        const int32_t level = form2->game().iLEVEL;
+        const int32_t level = program->game().flight().level;
         const levels::Route &route = routes[size_t(level)];
         const bool crash = flights % 3 == 0;
         crashFlights += crash;
@@ -155,18 +157,18 @@ TEST_F(Soak, FliesEveryLevelWithoutLeakOrGrowth)
         const size_t boxes = dialogs.calls.size();
 
         size_t next = 0;
-        for (int32_t t = 0; form2->isVisible(); ++t) {
+        for (int32_t t = 0; flightScreen->isVisible(); ++t) {
             if (t < leaveAt) {
                 for (; next < route.presses.size() && route.presses[next].tick == t; ++next)
-                    press(Qt::Key(qtKeyFor(route.presses[next].keyCode)));
+                    press(Qt::Key(qtKeyForRecorded(route.presses[next].keyCode)));
             } else {
                 press(Qt::Key_Up); // into whatever lies above, and again once stopped
             }
-            ASSERT_TRUE(form2->timer1().fire());
+            ASSERT_TRUE(flightScreen->tickTimer().fire());
             ++ticks;
             QCoreApplication::processEvents(); // the repaints a running message loop serves
             ASSERT_EQ(gaugeMismatch(), "") << "level " << level << ", tick " << t;
-            if (ticks % 997 == 0 && form2->isVisible()) {
+            if (ticks % 997 == 0 && flightScreen->isVisible()) {
                 ASSERT_EQ(screenMismatch(), 0) << "level " << level << ", tick " << t;
                 ++screenChecks;
             }
@@ -191,7 +193,7 @@ TEST_F(Soak, FliesEveryLevelWithoutLeakOrGrowth)
         }
         (ending == Ending::Lost ? lost : won)[size_t(level)]++;
         completed = ending == Ending::Completed;
-        ASSERT_TRUE(form1->isVisible());
+        ASSERT_TRUE(briefingScreen->isVisible());
     }
 
     std::printf("soak: %lld ticks, %d flights (%d left their route), %d screen checks\n",

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/application.h"
 #include "toolkit/colors.h"
 #include "toolkit/design.h"
+#include "toolkit/exitrequest.h"
 #include "toolkit/gauge.h"
-#include "toolkit/keys.h"
 #include "toolkit/paintbox.h"
 #include "toolkit/shape.h"
 #include "toolkit/timer.h"
@@ -20,48 +19,39 @@
 namespace talvo {
 namespace {
 
-TEST(Colors, TColorIsBlueInTheHighByte)
+TEST(Colors, BgrColorIsBlueInTheHighByte)
 {
-    EXPECT_EQ(toQColor(clRed), QColor(255, 0, 0));
-    EXPECT_EQ(toQColor(clGreen), QColor(0, 128, 0));
-    EXPECT_EQ(toQColor(clPurple), QColor(128, 0, 128));
+    EXPECT_EQ(toQColor(kColorRed), QColor(255, 0, 0));
+    EXPECT_EQ(toQColor(kColorGreen), QColor(0, 128, 0));
+    EXPECT_EQ(toQColor(kColorPurple), QColor(128, 0, 128));
     EXPECT_EQ(toQColor(16766442), QColor(0xEA, 0xD5, 0xFF)); // $FFD5EA, light lavender
     EXPECT_EQ(toQColor(5592575), QColor(0xFF, 0x55, 0x55));  // $5555FF, light red
-    EXPECT_EQ(toQColor(clBtnFace), QColor(240, 240, 240));
+    EXPECT_EQ(toQColor(kColorButtonFace), QColor(240, 240, 240));
 
-    const std::pair<const char *, std::optional<TColor>> texts[] = {
-        {"clBtnFace", clBtnFace}, {"clScrollBar", clScrollBar}, {"clWhite", clWhite},
-        {"16766442", 16766442},   {"$FFD5EA", 0xFFD5EA},        {"clNoSuch", std::nullopt},
-        {"12ab", std::nullopt},   {"", std::nullopt},
+    const std::pair<const char *, std::optional<BgrColor>> texts[] = {
+        {"buttonFace", kColorButtonFace},
+        {"scrollBar", kColorScrollBar},
+        {"white", kColorWhite},
+        {"16766442", 16766442},
+        {"$FFD5EA", 0xFFD5EA},
+        {"noSuchColour", std::nullopt},
+        {"12ab", std::nullopt},
+        {"", std::nullopt},
     };
     for (auto [text, color] : texts)
-        EXPECT_EQ(parseTColor(QString::fromLatin1(text)), color) << text;
+        EXPECT_EQ(parseBgrColor(QString::fromLatin1(text)), color) << text;
 }
 
-TEST(Keys, VirtualKeyCodes)
+// The fuel and the shield gauge share one scheme.
+TEST(Colors, GaugesShareTheThresholds)
 {
-    const std::pair<int, int32_t> keys[] = {
-        {Qt::Key_Escape, 27},
-        {Qt::Key_Left, 37},
-        {Qt::Key_Up, 38},
-        {Qt::Key_Right, 39},
-        {Qt::Key_Down, 40},
-        {Qt::Key_A, 0},
-        {Qt::Key_Space, 0},
-        // Qt's codes for these punctuation keys are 37..40; they must not push.
-        {Qt::Key_Percent, 0},
-        {Qt::Key_Ampersand, 0},
-        {Qt::Key_Apostrophe, 0},
-        {Qt::Key_ParenLeft, 0},
-        {Qt::Key_F1, 0},
-    };
-    for (auto [qtKey, code] : keys)
-        EXPECT_EQ(virtualKeyCode(qtKey), code) << qtKey;
-    // And back, for every code a key gives.
-    for (int32_t code : {27, 37, 38, 39, 40})
-        EXPECT_EQ(virtualKeyCode(qtKeyFor(code)), code) << code;
-    for (int32_t code : {0, 65, 200})
-        EXPECT_EQ(qtKeyFor(code), 0) << code;
+    for (auto [value, colour] : {std::pair{600, kColorGreen},
+                                 {90, kColorGreen},
+                                 {89, kColorPurple},
+                                 {45, kColorPurple},
+                                 {44, kColorRed},
+                                 {0, kColorRed}})
+        EXPECT_EQ(gaugeColor(value), colour) << value;
 }
 
 TEST(Gauge, ProgressClampsAndPercentTruncates)
@@ -86,15 +76,15 @@ TEST(Gauge, FillsFromTheBottom)
     Gauge gauge;
     gauge.resize(65, 100);
     gauge.setMaxValue(600);
-    gauge.setForeColor(clGreen);
-    gauge.setBackColor(clScrollBar);
+    gauge.setForeColor(kColorGreen);
+    gauge.setBackColor(kColorScrollBar);
     gauge.setProgress(300);
     const QImage image = gauge.grab().toImage();
     // Inside the one-pixel frame, 98 rows: the lower 49 filled. Look away from the text.
-    EXPECT_EQ(image.pixelColor(3, 1), toQColor(clScrollBar));
-    EXPECT_EQ(image.pixelColor(3, 49), toQColor(clScrollBar));
-    EXPECT_EQ(image.pixelColor(3, 50), toQColor(clGreen));
-    EXPECT_EQ(image.pixelColor(3, 98), toQColor(clGreen));
+    EXPECT_EQ(image.pixelColor(3, 1), toQColor(kColorScrollBar));
+    EXPECT_EQ(image.pixelColor(3, 49), toQColor(kColorScrollBar));
+    EXPECT_EQ(image.pixelColor(3, 50), toQColor(kColorGreen));
+    EXPECT_EQ(image.pixelColor(3, 98), toQColor(kColorGreen));
     EXPECT_EQ(image.pixelColor(0, 50), QColor(Qt::black));
 }
 
@@ -102,7 +92,7 @@ TEST(Shape, ReportsEveryButtonAndPaintsItsBrush)
 {
     Shape shape;
     shape.resize(17, 17);
-    shape.setBrushColor(clGreen);
+    shape.setBrushColor(kColorGreen);
     QSignalSpy spy(&shape, &Shape::mouseDown);
     for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
         QTest::mousePress(&shape, b, {}, QPoint(8, 8));
@@ -112,8 +102,8 @@ TEST(Shape, ReportsEveryButtonAndPaintsItsBrush)
     const QImage image = shape.grab().toImage();
     EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(16, 16), QColor(Qt::black));
-    EXPECT_EQ(image.pixelColor(8, 8), toQColor(clGreen));
-    EXPECT_EQ(image.pixelColor(1, 1), toQColor(clGreen));
+    EXPECT_EQ(image.pixelColor(8, 8), toQColor(kColorGreen));
+    EXPECT_EQ(image.pixelColor(1, 1), toQColor(kColorGreen));
 }
 
 TEST(PaintBox, ShowsOnlyTheBandAndScalesPixelForPixel)
@@ -179,19 +169,19 @@ TEST(Timer, EnablingTwiceDoesNotRestartAndManualTicksNeedEnabling)
     EXPECT_EQ(realSpy.count(), seen);
 }
 
-TEST(Application, TerminateStopsTheLoopAfterTheRunningHandler)
+TEST(ExitRequest, StopsTheLoopAfterTheRunningHandler)
 {
-    Application application;
+    ExitRequest exitRequest;
     bool handlerFinished = false;
     auto laterEventHandled = std::make_shared<bool>(false);
     QTimer::singleShot(0, [&, laterEventHandled] {
-        application.terminate();
+        exitRequest.request();
         handlerFinished = true; // the handler still runs to its end
         QTimer::singleShot(0, [laterEventHandled] { *laterEventHandled = true; });
     });
     const int code = QApplication::exec();
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(application.isTerminating());
+    EXPECT_TRUE(exitRequest.isRequested());
     EXPECT_TRUE(handlerFinished);
     EXPECT_FALSE(*laterEventHandled);
 }

@@ -11,41 +11,40 @@ class Briefing : public Screens
 protected:
     void expectTexts(const std::vector<QString> &texts)
     {
-        QLabel *const labels[] = {u1().lblSTATUS, u1().Label1, u1().Label2, u1().Label3,
-                                  u1().Label4,    u1().Label5, u1().Label6, u1().Label9,
-                                  u1().Label7,    u1().Label8};
+        QLabel *const labels[] = {briefingUi().titleLine,      briefingUi().line1,
+                                  briefingUi().line2,          briefingUi().line3,
+                                  briefingUi().line4,          briefingUi().line5,
+                                  briefingUi().line6,          briefingUi().line7,
+                                  briefingUi().turboHintLine1, briefingUi().turboHintLine2};
         ASSERT_EQ(texts.size(), std::size(labels));
         for (size_t i = 0; i < texts.size(); ++i)
             EXPECT_EQ(labels[i]->text(), texts[i]) << labels[i]->objectName().toStdString();
     }
     std::vector<bool> optionsEnabled()
     {
-        return {u1().buttDETECTOR->isEnabled(), u1().buttFUELEFF->isEnabled(),
-                u1().buttSHIELD->isEnabled()};
+        return {briefingUi().sensorUpgradeButton->isEnabled(),
+                briefingUi().fuelUpgradeButton->isEnabled(),
+                briefingUi().shieldUpgradeButton->isEnabled()};
     }
     QRadioButton *checkedOption()
     {
-        for (QRadioButton *b : {u1().buttDETECTOR, u1().buttFUELEFF, u1().buttSHIELD})
+        for (QRadioButton *b : {briefingUi().sensorUpgradeButton, briefingUi().fuelUpgradeButton,
+                                briefingUi().shieldUpgradeButton})
             if (b->isChecked())
                 return b;
         return nullptr;
     }
     void winLevel()
     {
-        startFlight(u1().buttCONTINUE);
+        startFlight(briefingUi().continueButton);
         press(Qt::Key_Right);
         flyUntilEnd();
     }
     void loseLevel()
     {
-        startFlight(u1().buttCONTINUE);
+        startFlight(briefingUi().continueButton);
         press(Qt::Key_Left);
         flyUntilEnd();
-    }
-    std::vector<QString> recordLabels()
-    {
-        return {u1().lblLEVEL->text(), u1().lblDETECTOR->text(), u1().lblFUEL->text(),
-                u1().lblSHIELD->text(), u1().lblHIT->text()};
     }
 };
 
@@ -62,17 +61,17 @@ const std::vector<QString> kIntroTexts = {"Talvo -level 0",
 
 TEST_F(Briefing, TheIntro)
 {
-    EXPECT_TRUE(form1->isVisible());
-    EXPECT_EQ(form1->windowTitle(), QStringLiteral("Talvo - steer through the maze"));
+    EXPECT_TRUE(briefingScreen->isVisible());
+    EXPECT_EQ(briefingScreen->windowTitle(), QStringLiteral("Talvo - steer through the maze"));
     expectTexts(kIntroTexts);
     EXPECT_EQ(optionsEnabled(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(checkedOption(), nullptr);
-    EXPECT_EQ(recordLabels(), (std::vector<QString>{"0", "0", "6", "6", "1"}));
-    EXPECT_EQ(controlColor(form1), TColor(16766442));
-    EXPECT_EQ(controlColor(u1().Panel1), TColor(16756439));
-    EXPECT_EQ(form1->focusWidget(), u1().buttCONTINUE);
+    EXPECT_EQ(record(), (CampaignRecord{0, 0, 6, 6, true}));
+    EXPECT_EQ(controlColor(briefingScreen), BgrColor(16766442));
+    EXPECT_EQ(controlColor(briefingUi().briefingPanel), BgrColor(16756439));
+    EXPECT_EQ(briefingScreen->focusWidget(), briefingUi().continueButton);
 
-    QTest::mousePress(u1().Shape4, Qt::RightButton, {}, QPoint(3, 3));
+    QTest::mousePress(briefingUi().fuelSquare1, Qt::RightButton, {}, QPoint(3, 3));
     ASSERT_EQ(dialogs.calls.size(), 1u);
     EXPECT_EQ(dialogs.calls[0].kind, Box::Information);
     EXPECT_EQ(dialogs.calls[0].text, QStringLiteral("No upgrade available."));
@@ -88,76 +87,77 @@ TEST_F(Briefing, LevelWonOffersAnUpgrade)
     EXPECT_FALSE(dialogs.calls[0].briefingVisible);
     EXPECT_FALSE(dialogs.calls[0].timerEnabled);
 
-    EXPECT_TRUE(form1->isVisible());
-    EXPECT_FALSE(form2->isVisible());
-    EXPECT_EQ(form1->windowTitle(), QStringLiteral("Talvo - level 0")) << "names the level won";
+    EXPECT_TRUE(briefingScreen->isVisible());
+    EXPECT_FALSE(flightScreen->isVisible());
+    EXPECT_EQ(briefingScreen->windowTitle(), QStringLiteral("Talvo - level 0"))
+        << "names the level won";
     expectTexts({"Talvo", "Level successful!", "Upgrade available. ", "Click on the desired",
                  "option-button and", "press Continue.", "", "Use few key-strokes.",
                  "Fuel-upgrade no. 2  ", "enables the Turbo."});
-    EXPECT_EQ(controlColor(form1), TColor(13434862));
-    EXPECT_EQ(controlColor(u1().Panel1), TColor(10813393));
-    EXPECT_EQ(recordLabels(), (std::vector<QString>{"1", "0", "6", "6", "0"}));
+    EXPECT_EQ(controlColor(briefingScreen), BgrColor(13434862));
+    EXPECT_EQ(controlColor(briefingUi().briefingPanel), BgrColor(10813393));
+    EXPECT_EQ(record(), (CampaignRecord{1, 0, 6, 6, false}));
     EXPECT_EQ(optionsEnabled(), (std::vector<bool>{true, true, true}));
-    EXPECT_EQ(checkedOption(), u1().buttSHIELD);
+    EXPECT_EQ(checkedOption(), briefingUi().shieldUpgradeButton);
 
-    QTest::mousePress(u1().Shape1, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mousePress(briefingUi().sensorSquare1, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(lastBoxText(),
               QStringLiteral("Choose upgrade to the left. The status-indicators will "
                              "be updated after clicking \"Continue\""));
 
     // Continue takes the shield upgrade and flies level 1.
-    startFlight(u1().buttCONTINUE);
-    EXPECT_EQ(recordLabels(), (std::vector<QString>{"1", "0", "6", "5", "0"}));
-    EXPECT_EQ(u1().Shape7->brushColor(), clGreen);
-    EXPECT_EQ(u2().Shape7->brushColor(), clGreen);
-    EXPECT_EQ(form2->windowTitle(), QStringLiteral("Talvo - level 1"));
-    EXPECT_EQ(u2().ggSHIELD->progress(), 300);
+    startFlight(briefingUi().continueButton);
+    EXPECT_EQ(record(), (CampaignRecord{1, 0, 6, 5, false}));
+    EXPECT_EQ(briefingUi().shieldSquare1->brushColor(), kColorGreen);
+    EXPECT_EQ(flightUi().shieldSquare1->brushColor(), kColorGreen);
+    EXPECT_EQ(flightScreen->windowTitle(), QStringLiteral("Talvo - level 1"));
+    EXPECT_EQ(flightUi().shieldGauge->progress(), 300);
 }
 
 TEST_F(Briefing, UpgradeChoicesAndTheirDefaults)
 {
     // Fuel twice, then the squares of both screens and the turbo.
     winLevel();
-    u1().buttFUELEFF->click();
-    EXPECT_EQ(checkedOption(), u1().buttFUELEFF);
+    briefingUi().fuelUpgradeButton->click();
+    EXPECT_EQ(checkedOption(), briefingUi().fuelUpgradeButton);
     winLevel();
-    u1().buttFUELEFF->click();
-    startFlight(u1().buttCONTINUE);
-    EXPECT_EQ(recordLabels(), (std::vector<QString>{"2", "0", "4", "6", "0"}));
-    EXPECT_EQ(u1().Shape4->brushColor(), clGreen);
-    EXPECT_EQ(u1().Shape5->brushColor(), clGreen);
-    EXPECT_EQ(u2().Shape4->brushColor(), clGreen);
-    EXPECT_EQ(u2().Shape5->brushColor(), clGreen);
-    EXPECT_EQ(u2().Shape6->brushColor(), clWhite);
-    EXPECT_EQ(u2().Label8->text(), QStringLiteral("On"));
-    EXPECT_TRUE(u1().Label7->isHidden());
+    briefingUi().fuelUpgradeButton->click();
+    startFlight(briefingUi().continueButton);
+    EXPECT_EQ(record(), (CampaignRecord{2, 0, 4, 6, false}));
+    EXPECT_EQ(briefingUi().fuelSquare1->brushColor(), kColorGreen);
+    EXPECT_EQ(briefingUi().fuelSquare2->brushColor(), kColorGreen);
+    EXPECT_EQ(flightUi().fuelSquare1->brushColor(), kColorGreen);
+    EXPECT_EQ(flightUi().fuelSquare2->brushColor(), kColorGreen);
+    EXPECT_EQ(flightUi().fuelSquare3->brushColor(), kColorWhite);
+    EXPECT_EQ(flightUi().turboStateLabel->text(), QStringLiteral("On"));
+    EXPECT_TRUE(briefingUi().turboHintLine1->isHidden());
 
     // With the shield at its limit the fuel option is the default; with both, the sensor.
-    form2->hide();
-    form1->record() = CampaignRecord{5, 1, 4, 3, false};
-    form1->show();
+    flightScreen->hide();
+    program->resumeGame(CampaignRecord{5, 1, 4, 3, false});
+    briefingScreen->show();
     EXPECT_EQ(optionsEnabled(), (std::vector<bool>{true, true, false}));
-    EXPECT_EQ(checkedOption(), u1().buttFUELEFF);
-    form1->hide();
-    form1->record() = CampaignRecord{7, 1, 3, 3, false};
-    form1->show();
+    EXPECT_EQ(checkedOption(), briefingUi().fuelUpgradeButton);
+    briefingScreen->hide();
+    program->resumeGame(CampaignRecord{7, 1, 3, 3, false});
+    briefingScreen->show();
     EXPECT_EQ(optionsEnabled(), (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(checkedOption(), u1().buttDETECTOR);
+    EXPECT_EQ(checkedOption(), briefingUi().sensorUpgradeButton);
 }
 
 TEST_F(Briefing, NoUpgradeChosenIsRemindedAndNothingChanges)
 {
     winLevel();
     // The group cannot be unchecked by the user; only the program can.
-    u1().buttSHIELD->setAutoExclusive(false);
-    u1().buttSHIELD->setChecked(false);
-    u1().buttSHIELD->setAutoExclusive(true);
-    click(u1().buttCONTINUE);
+    briefingUi().shieldUpgradeButton->setAutoExclusive(false);
+    briefingUi().shieldUpgradeButton->setChecked(false);
+    briefingUi().shieldUpgradeButton->setAutoExclusive(true);
+    click(briefingUi().continueButton);
     EXPECT_EQ(lastBoxText(), QStringLiteral("Don't forget the upgrade"));
     EXPECT_EQ(dialogs.calls.back().kind, Box::Message);
-    EXPECT_TRUE(form1->isVisible());
-    EXPECT_FALSE(form2->isVisible());
-    EXPECT_EQ(recordLabels(), (std::vector<QString>{"1", "0", "6", "6", "0"}));
+    EXPECT_TRUE(briefingScreen->isVisible());
+    EXPECT_FALSE(flightScreen->isVisible());
+    EXPECT_EQ(record(), (CampaignRecord{1, 0, 6, 6, false}));
 }
 
 TEST_F(Briefing, LevelLostIsRetriedWithoutAnUpgrade)
@@ -165,61 +165,61 @@ TEST_F(Briefing, LevelLostIsRetriedWithoutAnUpgrade)
     loseLevel();
     ASSERT_EQ(dialogs.calls.size(), 1u);
     EXPECT_EQ(dialogs.calls[0].text, QStringLiteral("level 0 failed."));
-    EXPECT_EQ(form2->game().frame, VesselFrame::Destroyed);
-    EXPECT_EQ(form1->windowTitle(), QStringLiteral("Talvo - level 0"));
+    EXPECT_EQ(program->game().flight().frame, VesselFrame::Destroyed);
+    EXPECT_EQ(briefingScreen->windowTitle(), QStringLiteral("Talvo - level 0"));
     expectTexts({"Talvo", "You failed the level.", "No upgrade available.", "", "Try again?",
                  "Press Continue.", "", "", "", ""});
-    EXPECT_EQ(controlColor(u1().Panel1), TColor(14342874));
-    EXPECT_EQ(controlColor(form1), TColor(16766442)) << "the form keeps its colour";
-    EXPECT_EQ(recordLabels(), (std::vector<QString>{"0", "0", "6", "6", "1"}));
+    EXPECT_EQ(controlColor(briefingUi().briefingPanel), BgrColor(14342874));
+    EXPECT_EQ(controlColor(briefingScreen), BgrColor(16766442)) << "the form keeps its colour";
+    EXPECT_EQ(record(), (CampaignRecord{0, 0, 6, 6, true}));
     EXPECT_EQ(optionsEnabled(), (std::vector<bool>{false, false, false}));
-    EXPECT_EQ(checkedOption(), u1().buttSHIELD) << "checked, greyed";
+    EXPECT_EQ(checkedOption(), briefingUi().shieldUpgradeButton) << "checked, greyed";
 
-    QTest::mousePress(u1().Shape2, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mousePress(briefingUi().sensorSquare2, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(lastBoxText(), QStringLiteral("No upgrade available."));
 
-    startFlight(u1().buttCONTINUE);
-    EXPECT_EQ(form2->windowTitle(), QStringLiteral("Talvo - level 0"));
-    EXPECT_EQ(recordLabels(), (std::vector<QString>{"0", "0", "6", "6", "0"}));
-    EXPECT_EQ(form2->game().frame, VesselFrame::Normal);
-    EXPECT_EQ(form2->game().iDX, 0) << "every flight begins at rest";
-    ASSERT_TRUE(form2->timer1().fire());
-    EXPECT_EQ(u2().ggSHIELD->foreColor(), clGreen) << "not the colour the lost flight ended in";
-    EXPECT_EQ(u2().ggSHIELD->progress(), 150);
+    startFlight(briefingUi().continueButton);
+    EXPECT_EQ(flightScreen->windowTitle(), QStringLiteral("Talvo - level 0"));
+    EXPECT_EQ(record(), (CampaignRecord{0, 0, 6, 6, false}));
+    EXPECT_EQ(program->game().flight().frame, VesselFrame::Normal);
+    EXPECT_EQ(program->game().flight().vessel.dx, 0) << "every flight begins at rest";
+    ASSERT_TRUE(flightScreen->tickTimer().fire());
+    EXPECT_EQ(flightUi().shieldGauge->foreColor(), kColorGreen)
+        << "not the colour the lost flight ended in";
+    EXPECT_EQ(flightUi().shieldGauge->progress(), 150);
 }
 
 TEST_F(Briefing, WinningLevelEightThenNine)
 {
-    form1->record() = CampaignRecord{8, 3, 3, 4, true};
+    program->resumeGame(CampaignRecord{8, 3, 3, 4, true});
     winLevel();
     ASSERT_EQ(dialogs.calls.size(), 1u) << "no completion box in the same tick";
     EXPECT_EQ(dialogs.calls[0].text, QStringLiteral("level 8 completed."));
-    EXPECT_EQ(form1->windowTitle(), QStringLiteral("Talvo - level 8"));
-    EXPECT_EQ(recordLabels(), (std::vector<QString>{"9", "3", "3", "4", "0"}));
-    EXPECT_EQ(checkedOption(), u1().buttSHIELD);
+    EXPECT_EQ(briefingScreen->windowTitle(), QStringLiteral("Talvo - level 8"));
+    EXPECT_EQ(record(), (CampaignRecord{9, 3, 3, 4, false}));
+    EXPECT_EQ(checkedOption(), briefingUi().shieldUpgradeButton);
 
     winLevel(); // level 9, with the last upgrade
     ASSERT_EQ(dialogs.calls.size(), 2u);
     EXPECT_EQ(dialogs.calls[1].text, QStringLiteral("Well done! You have completed the game!"));
-    EXPECT_EQ(form1->windowTitle(), QStringLiteral("Talvo - level 9"));
+    EXPECT_EQ(briefingScreen->windowTitle(), QStringLiteral("Talvo - level 9"));
     expectTexts({"Talvo", "You have completed the game!", "", "Replay last level?",
                  "Press Continue.", "", "", "Use few key-strokes.", "Fuel-upgrade no. 2  ",
                  "enables the Turbo."});
-    EXPECT_EQ(controlColor(u1().Panel1), TColor(10354687));
-    EXPECT_EQ(recordLabels(), (std::vector<QString>{"9", "3", "3", "3", "1"}));
+    EXPECT_EQ(controlColor(briefingUi().briefingPanel), BgrColor(10354687));
+    EXPECT_EQ(record(), (CampaignRecord{9, 3, 3, 3, true}));
     EXPECT_EQ(optionsEnabled(), (std::vector<bool>{false, false, false}));
 
-    startFlight(u1().buttCONTINUE);
-    EXPECT_EQ(form2->windowTitle(), QStringLiteral("Talvo - level 9"));
+    startFlight(briefingUi().continueButton);
+    EXPECT_EQ(flightScreen->windowTitle(), QStringLiteral("Talvo - level 9"));
 }
 
 TEST_F(Briefing, GameCompletedBelowTheLimitsOffersNothing)
 {
     // Level 9 reached with every grade short of its limit: were the hit marker set only after
     // the briefing's show handler, that handler would offer all three upgrades.
-    form1->record() = CampaignRecord{9, 1, 5, 4, true};
-    form1->storeRecord();
-    QString hitMarkerWhenShown;
+    program->resumeGame(CampaignRecord{9, 1, 5, 4, true});
+    bool noUpgradeDueWhenShown = false;
     struct ShowWatch : QObject
     {
         std::function<void()> onShow;
@@ -231,44 +231,43 @@ TEST_F(Briefing, GameCompletedBelowTheLimitsOffersNothing)
         }
     } watch;
     watch.onShow = [&] {
-        hitMarkerWhenShown = u1().lblHIT->text();
+        noUpgradeDueWhenShown = record().noUpgradeDue;
     };
-    form1->installEventFilter(&watch);
+    briefingScreen->installEventFilter(&watch);
 
     winLevel();
-    form1->removeEventFilter(&watch);
+    briefingScreen->removeEventFilter(&watch);
     ASSERT_EQ(lastBoxText(), QStringLiteral("Well done! You have completed the game!"));
-    EXPECT_EQ(hitMarkerWhenShown, QStringLiteral("1"));
+    EXPECT_TRUE(noUpgradeDueWhenShown);
     EXPECT_EQ(optionsEnabled(), (std::vector<bool>{false, false, false}));
-    EXPECT_EQ(checkedOption(), u1().buttSHIELD) << "checked, greyed";
-    EXPECT_EQ(recordLabels(), (std::vector<QString>{"9", "1", "5", "4", "1"}));
+    EXPECT_EQ(checkedOption(), briefingUi().shieldUpgradeButton) << "checked, greyed";
+    EXPECT_EQ(record(), (CampaignRecord{9, 1, 5, 4, true}));
 }
 
 TEST_F(Briefing, RestartAnsweredNoThenYes)
 {
     loseLevel();
-    form1->record() = CampaignRecord{3, 2, 4, 5, true};
-    form1->storeRecord();
-    u1().Shape2->setBrushColor(clGreen);
-    u2().Shape5->setBrushColor(clGreen);
-    u1().Label7->hide();
+    program->resumeGame(CampaignRecord{3, 2, 4, 5, true});
+    briefingUi().sensorSquare2->setBrushColor(kColorGreen);
+    flightUi().fuelSquare2->setBrushColor(kColorGreen);
+    briefingUi().turboHintLine1->hide();
 
     dialogs.answers = {false};
-    click(u1().buttRESTART);
+    click(briefingUi().restartButton);
     EXPECT_EQ(lastBoxText(), QStringLiteral("Begin at level 0"));
     EXPECT_EQ(dialogs.calls.back().kind, Box::Confirm);
-    EXPECT_TRUE(form1->isVisible());
-    EXPECT_EQ(recordLabels(), (std::vector<QString>{"3", "2", "4", "5", "1"}));
-    EXPECT_EQ(u1().Shape2->brushColor(), clGreen);
+    EXPECT_TRUE(briefingScreen->isVisible());
+    EXPECT_EQ(record(), (CampaignRecord{3, 2, 4, 5, true}));
+    EXPECT_EQ(briefingUi().sensorSquare2->brushColor(), kColorGreen);
 
     dialogs.answers = {true};
-    startFlight(u1().buttRESTART);
-    EXPECT_EQ(recordLabels(), (std::vector<QString>{"0", "0", "6", "6", "0"}));
-    EXPECT_EQ(u1().Shape2->brushColor(), clWhite);
-    EXPECT_EQ(u2().Shape5->brushColor(), clWhite);
-    EXPECT_FALSE(u1().Label7->isHidden());
-    EXPECT_EQ(form2->windowTitle(), QStringLiteral("Talvo - level 0"));
-    EXPECT_EQ(u1().Label1->text(), QStringLiteral("You failed the level.")) << "texts stay";
+    startFlight(briefingUi().restartButton);
+    EXPECT_EQ(record(), (CampaignRecord{0, 0, 6, 6, false}));
+    EXPECT_EQ(briefingUi().sensorSquare2->brushColor(), kColorWhite);
+    EXPECT_EQ(flightUi().fuelSquare2->brushColor(), kColorWhite);
+    EXPECT_FALSE(briefingUi().turboHintLine1->isHidden());
+    EXPECT_EQ(flightScreen->windowTitle(), QStringLiteral("Talvo - level 0"));
+    EXPECT_EQ(briefingUi().line1->text(), QStringLiteral("You failed the level.")) << "texts stay";
 
     // Winning level 0 after a restart makes an upgrade due.
     press(Qt::Key_Right);
@@ -280,24 +279,24 @@ TEST_F(Briefing, EnterOrSpaceClicksTheFocusedButton)
 {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
         dialogs.answers = {false};
-        QTest::keyClick(u1().buttEXIT, key);
+        QTest::keyClick(briefingUi().exitButton, key);
         ASSERT_FALSE(dialogs.calls.empty()) << key;
         EXPECT_EQ(lastBoxText(), QStringLiteral("Exit program")) << key;
         dialogs.calls.clear();
     }
-    QTest::keyClick(u1().buttCONTINUE, Qt::Key_Return);
-    EXPECT_TRUE(form2->isVisible());
+    QTest::keyClick(briefingUi().continueButton, Qt::Key_Return);
+    EXPECT_TRUE(flightScreen->isVisible());
 }
 
 TEST_F(Briefing, ExitAsksFirst)
 {
     dialogs.answers = {false};
-    click(u1().buttEXIT);
+    click(briefingUi().exitButton);
     EXPECT_EQ(lastBoxText(), QStringLiteral("Exit program"));
-    EXPECT_FALSE(application().isTerminating());
+    EXPECT_FALSE(exitRequest().isRequested());
     dialogs.answers = {true};
-    click(u1().buttEXIT);
-    EXPECT_TRUE(application().isTerminating());
+    click(briefingUi().exitButton);
+    EXPECT_TRUE(exitRequest().isRequested());
 }
 
 } // namespace

@@ -12,26 +12,27 @@ using Design = Screens;
 
 TEST_F(Design, WindowsAreFixedWithoutAMaximiseBox)
 {
-    for (QWidget *form : {static_cast<QWidget *>(form1), static_cast<QWidget *>(form2)}) {
+    for (QWidget *form :
+         {static_cast<QWidget *>(briefingScreen), static_cast<QWidget *>(flightScreen)}) {
         EXPECT_EQ(form->size(), QSize(792, 573));
         EXPECT_EQ(form->minimumSize(), form->maximumSize());
         EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
         EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
     }
-    EXPECT_EQ(controlColor(form2), TColor(14342874));
-    EXPECT_EQ(u2().PaintBox->geometry(), QRect(176, 42, 598, 494));
-    EXPECT_EQ(u2().ggFUEL->geometry(), QRect(48, 64, 65, 100));
-    EXPECT_EQ(u2().Shape11->geometry(), QRect(64, 328, 33, 33));
-    EXPECT_TRUE(u2().Shape11->isCircle());
-    EXPECT_EQ(u1().Panel1->geometry(), QRect(400, 64, 305, 361));
-    EXPECT_EQ(u1().buttCONTINUE->geometry(), QRect(63, 296, 290, 41));
+    EXPECT_EQ(controlColor(flightScreen), BgrColor(14342874));
+    EXPECT_EQ(flightUi().playfield->geometry(), QRect(176, 42, 598, 494));
+    EXPECT_EQ(flightUi().fuelGauge->geometry(), QRect(48, 64, 65, 100));
+    EXPECT_EQ(flightUi().turboIndicator->geometry(), QRect(64, 328, 33, 33));
+    EXPECT_TRUE(flightUi().turboIndicator->isCircle());
+    EXPECT_EQ(briefingUi().briefingPanel->geometry(), QRect(400, 64, 305, 361));
+    EXPECT_EQ(briefingUi().continueButton->geometry(), QRect(63, 296, 290, 41));
 }
 
 TEST_F(Design, NothingOnTheFlightScreenTakesTheFocus)
 {
-    for (QWidget *child : form2->findChildren<QWidget *>())
+    for (QWidget *child : flightScreen->findChildren<QWidget *>())
         EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->objectName().toStdString();
-    EXPECT_NE(form2->focusPolicy(), Qt::NoFocus);
+    EXPECT_NE(flightScreen->focusPolicy(), Qt::NoFocus);
 }
 
 // Every text any mode can put on a label fits inside it in the chosen font.
@@ -40,7 +41,7 @@ TEST_F(Design, EveryTextFitsItsLabel)
     auto checkForm = [&](QWidget *form) {
         for (QLabel *label : form->findChildren<QLabel *>()) {
             // The flight screen's credit line is sized to its text, so it fits by construction.
-            if (label->text().isEmpty() || label == u2().Label6)
+            if (label->text().isEmpty() || label == flightUi().creditLabel)
                 continue;
             const QFontMetrics metrics(label->font());
             EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width())
@@ -51,15 +52,14 @@ TEST_F(Design, EveryTextFitsItsLabel)
             EXPECT_LE(option->sizeHint().width(), option->width())
                 << option->objectName().toStdString();
     };
-    checkForm(form2);
-    checkForm(form1);
-    for (BriefingMode mode :
-         {BriefingMode::LevelWon, BriefingMode::LevelLost, BriefingMode::GameCompleted}) {
-        form1->setBriefingMode(mode);
-        checkForm(form1);
+    checkForm(flightScreen);
+    checkForm(briefingScreen);
+    for (Outcome outcome : {Outcome::Won, Outcome::Lost, Outcome::Completed}) {
+        briefingScreen->showLevelEnd(outcome);
+        checkForm(briefingScreen);
     }
-    form2->ui().Label8->setText(QStringLiteral("Off"));
-    checkForm(form2);
+    flightScreen->ui().turboStateLabel->setText(QStringLiteral("Off"));
+    checkForm(flightScreen);
 }
 
 } // namespace

@@ -10,33 +10,35 @@ using FlightScreen = Screens;
 
 TEST_F(FlightScreen, ContinueStartsLevelZero)
 {
-    EXPECT_FALSE(form2->isVisible());
-    startFlight(u1().buttCONTINUE);
+    EXPECT_FALSE(flightScreen->isVisible());
+    startFlight(briefingUi().continueButton);
 
-    EXPECT_TRUE(form2->isVisible());
-    EXPECT_FALSE(form1->isVisible());
-    EXPECT_EQ(form2->windowTitle(), QStringLiteral("Talvo - level 0"));
-    EXPECT_TRUE(form2->timer1().isEnabled());
-    EXPECT_EQ(u1().lblHIT->text(), QStringLiteral("0"));
+    EXPECT_TRUE(flightScreen->isVisible());
+    EXPECT_FALSE(briefingScreen->isVisible());
+    EXPECT_EQ(flightScreen->windowTitle(), QStringLiteral("Talvo - level 0"));
+    EXPECT_TRUE(flightScreen->tickTimer().isEnabled());
+    EXPECT_FALSE(record().noUpgradeDue);
     EXPECT_TRUE(dialogs.calls.empty());
 
-    EXPECT_EQ(u2().ggFUEL->progress(), 150);
-    EXPECT_EQ(u2().ggFUEL->text(), QStringLiteral("25%"));
-    EXPECT_EQ(u2().ggFUEL->foreColor(), clGreen);
-    EXPECT_EQ(u2().ggSHIELD->progress(), 150);
-    EXPECT_EQ(u2().ggSHIELD->foreColor(), clGreen);
-    EXPECT_EQ(u2().Shape11->brushColor(), TColor(13816530));
-    EXPECT_EQ(u2().Label8->text(), QStringLiteral("Off"));
-    EXPECT_FALSE(u1().Label7->isHidden());
-    for (Shape *square : {u2().Shape1, u2().Shape2, u2().Shape3, u2().Shape4, u2().Shape5,
-                          u2().Shape6, u2().Shape7, u2().Shape8, u2().Shape9})
-        EXPECT_EQ(square->brushColor(), clWhite);
+    EXPECT_EQ(flightUi().fuelGauge->progress(), 150);
+    EXPECT_EQ(flightUi().fuelGauge->text(), QStringLiteral("25%"));
+    EXPECT_EQ(flightUi().fuelGauge->foreColor(), kColorGreen);
+    EXPECT_EQ(flightUi().shieldGauge->progress(), 150);
+    EXPECT_EQ(flightUi().shieldGauge->foreColor(), kColorGreen);
+    EXPECT_EQ(flightUi().turboIndicator->brushColor(), BgrColor(13816530));
+    EXPECT_EQ(flightUi().turboStateLabel->text(), QStringLiteral("Off"));
+    EXPECT_FALSE(briefingUi().turboHintLine1->isHidden());
+    for (Shape *square :
+         {flightUi().sensorSquare1, flightUi().sensorSquare2, flightUi().sensorSquare3,
+          flightUi().fuelSquare1, flightUi().fuelSquare2, flightUi().fuelSquare3,
+          flightUi().shieldSquare1, flightUi().shieldSquare2, flightUi().shieldSquare3})
+        EXPECT_EQ(square->brushColor(), kColorWhite);
 
     // The map, the vessel and the first frame are in place.
-    EXPECT_EQ(form2->game().iX, 129);
-    EXPECT_EQ(form2->game().iY, 129);
-    EXPECT_EQ(form2->game().iLASTBOT, 15);
-    EXPECT_TRUE(u2().PaintBox->hasFrame());
+    EXPECT_EQ(program->game().flight().vessel.x, 129);
+    EXPECT_EQ(program->game().flight().vessel.y, 129);
+    EXPECT_EQ(program->game().flight().lastBot, 15);
+    EXPECT_TRUE(flightUi().playfield->hasFrame());
 }
 
 TEST_F(FlightScreen, TurboIndicatorAndHintFollowTheFuelGrade)
@@ -44,75 +46,83 @@ TEST_F(FlightScreen, TurboIndicatorAndHintFollowTheFuelGrade)
     struct Case
     {
         int32_t fuelGrade;
-        TColor fill;
+        BgrColor fill;
         const char *text;
         bool hint;
         int32_t fuel;
     };
     for (const Case &c : {Case{6, 13816530, "Off", true, 150}, Case{5, 12895974, "Off", true, 300},
                           Case{4, 5592575, "On", false, 450}, Case{3, 5592575, "On", false, 600}}) {
-        form1->record().fuelGrade = c.fuelGrade;
-        form1->storeRecord();
-        startFlight(u1().buttCONTINUE);
-        EXPECT_EQ(u2().Shape11->brushColor(), c.fill) << c.fuelGrade;
-        EXPECT_EQ(u2().Label8->text(), QString::fromLatin1(c.text)) << c.fuelGrade;
-        EXPECT_EQ(u1().Label7->isHidden(), !c.hint) << c.fuelGrade;
-        EXPECT_EQ(u1().Label8->isHidden(), !c.hint) << c.fuelGrade;
-        EXPECT_EQ(u2().ggFUEL->progress(), c.fuel) << c.fuelGrade;
-        form2->hide();
-        form1->show();
-        form1->record().hitMarker = true;
+        program->resumeGame(CampaignRecord{0, 0, c.fuelGrade, 6, true});
+        startFlight(briefingUi().continueButton);
+        EXPECT_EQ(flightUi().turboIndicator->brushColor(), c.fill) << c.fuelGrade;
+        EXPECT_EQ(flightUi().turboStateLabel->text(), QString::fromLatin1(c.text)) << c.fuelGrade;
+        EXPECT_EQ(briefingUi().turboHintLine1->isHidden(), !c.hint) << c.fuelGrade;
+        EXPECT_EQ(briefingUi().turboHintLine2->isHidden(), !c.hint) << c.fuelGrade;
+        EXPECT_EQ(flightUi().fuelGauge->progress(), c.fuel) << c.fuelGrade;
+        flightScreen->hide();
+        briefingScreen->show();
     }
 }
 
 TEST_F(FlightScreen, PushesCostFuelAndTicksMoveTheVessel)
 {
-    startFlight(u1().buttCONTINUE);
+    startFlight(briefingUi().continueButton);
     press(Qt::Key_Right);
-    EXPECT_EQ(form2->game().iDX, 1);
-    EXPECT_EQ(u2().ggFUEL->progress(), 149);
+    EXPECT_EQ(program->game().flight().vessel.dx, 1);
+    EXPECT_EQ(flightUi().fuelGauge->progress(), 149);
     press(Qt::Key_Right); // refused without the turbo: no cost
-    EXPECT_EQ(u2().ggFUEL->progress(), 149);
+    EXPECT_EQ(flightUi().fuelGauge->progress(), 149);
 
-    const int32_t x = form2->game().iX;
-    const QImage before = form2->scene().buffer().copy();
-    ASSERT_TRUE(form2->timer1().fire());
-    ASSERT_TRUE(form2->timer1().fire());
-    EXPECT_EQ(form2->game().iX, x + 2);
-    EXPECT_NE(form2->scene().buffer(), before) << "each tick composes a new frame";
+    const int32_t x = program->game().flight().vessel.x;
+    const QImage before = flightScreen->scene().buffer().copy();
+    ASSERT_TRUE(flightScreen->tickTimer().fire());
+    ASSERT_TRUE(flightScreen->tickTimer().fire());
+    EXPECT_EQ(program->game().flight().vessel.x, x + 2);
+    EXPECT_NE(flightScreen->scene().buffer(), before) << "each tick composes a new frame";
 
     // A key with no meaning shows the gauge again; nothing else changes.
     press(Qt::Key_A);
-    EXPECT_EQ(form2->game().iDX, 1);
-    EXPECT_EQ(u2().ggFUEL->progress(), 149);
+    EXPECT_EQ(program->game().flight().vessel.dx, 1);
+    EXPECT_EQ(flightUi().fuelGauge->progress(), 149);
 }
 
 TEST_F(FlightScreen, FuelColourAndTheEmptyTank)
 {
-    startFlight(u1().buttCONTINUE);
-    form2->game().iFUEL = 46;
+    startFlight(briefingUi().continueButton);
+    // Left and right in turn cost a unit each and leave the vessel at rest: 150 down to 46.
+    auto burn = [&](int units) {
+        for (int i = 0; i < units; ++i)
+            press(i % 2 ? Qt::Key_Right : Qt::Key_Left);
+    };
+    burn(104);
+    ASSERT_EQ(program->game().flight().fuel, 46);
+    EXPECT_EQ(flightUi().fuelGauge->foreColor(), kColorPurple);
     press(Qt::Key_Down);
-    EXPECT_EQ(u2().ggFUEL->foreColor(), clPurple);
+    EXPECT_EQ(flightUi().fuelGauge->foreColor(), kColorPurple);
     press(Qt::Key_Up);
-    EXPECT_EQ(u2().ggFUEL->progress(), 44);
-    EXPECT_EQ(u2().ggFUEL->foreColor(), clRed);
+    EXPECT_EQ(flightUi().fuelGauge->progress(), 44);
+    EXPECT_EQ(flightUi().fuelGauge->foreColor(), kColorRed);
 
-    form2->game().iFUEL = 0;
-    const Game before = form2->game();
+    burn(44);
+    ASSERT_EQ(program->game().flight().fuel, 0);
+    EXPECT_EQ(program->game().flight().vessel.dx, 1) << "the last unit never leaves it at rest";
+    const Flight before = program->game().flight();
+    flightUi().fuelGauge->setProgress(44);
     for (int key : {Qt::Key_Left, Qt::Key_Escape, Qt::Key_B})
         press(key);
-    EXPECT_EQ(form2->game(), before);
-    EXPECT_EQ(u2().ggFUEL->progress(), 44) << "an empty tank shows nothing";
-    EXPECT_EQ(u2().ggFUEL->foreColor(), clRed);
-    EXPECT_FALSE(application().isTerminating()) << "Escape does nothing with an empty tank";
+    EXPECT_EQ(program->game().flight(), before);
+    EXPECT_EQ(flightUi().fuelGauge->progress(), 44) << "an empty tank shows nothing";
+    EXPECT_EQ(flightUi().fuelGauge->foreColor(), kColorRed);
+    EXPECT_FALSE(exitRequest().isRequested()) << "Escape does nothing with an empty tank";
 }
 
 TEST_F(FlightScreen, InformationBoxesPauseTheFlight)
 {
-    startFlight(u1().buttCONTINUE);
+    startFlight(briefingUi().continueButton);
     press(Qt::Key_Down);
-    ASSERT_TRUE(form2->timer1().fire());
-    const Game before = form2->game();
+    ASSERT_TRUE(flightScreen->tickTimer().fire());
+    const Flight before = program->game().flight();
 
     struct Case
     {
@@ -120,12 +130,13 @@ TEST_F(FlightScreen, InformationBoxesPauseTheFlight)
         Qt::MouseButton button;
         const char *text;
     };
-    for (const Case &c : {Case{u2().Shape11, Qt::RightButton, "turbo indicator"},
-                          Case{u2().Shape5, Qt::LeftButton, "Upgrade-status indicator"},
-                          Case{u2().Shape9, Qt::MiddleButton, "Upgrade-status indicator"}}) {
+    for (const Case &c :
+         {Case{flightUi().turboIndicator, Qt::RightButton, "turbo indicator"},
+          Case{flightUi().fuelSquare2, Qt::LeftButton, "Upgrade-status indicator"},
+          Case{flightUi().shieldSquare3, Qt::MiddleButton, "Upgrade-status indicator"}}) {
         bool tickedWhileOpen = true;
         dialogs.whileOpen = [&](const BoxCall &) {
-            tickedWhileOpen = form2->timer1().fire();
+            tickedWhileOpen = flightScreen->tickTimer().fire();
         };
         QTest::mousePress(c.shape, c.button, {}, QPoint(5, 5));
         ASSERT_FALSE(dialogs.calls.empty());
@@ -133,13 +144,15 @@ TEST_F(FlightScreen, InformationBoxesPauseTheFlight)
         EXPECT_EQ(lastBoxText(), QString::fromLatin1(c.text));
         EXPECT_FALSE(dialogs.calls.back().timerEnabled);
         EXPECT_FALSE(tickedWhileOpen);
-        EXPECT_TRUE(form2->timer1().isEnabled());
-        EXPECT_EQ(form2->game(), before) << "the flight resumes where it stood";
+        EXPECT_TRUE(flightScreen->tickTimer().isEnabled());
+        EXPECT_EQ(program->game().flight(), before) << "the flight resumes where it stood";
     }
     // Nothing else on the screen reacts to the mouse.
     const size_t boxes = dialogs.calls.size();
-    for (QWidget *w : {static_cast<QWidget *>(u2().Shape10), static_cast<QWidget *>(u2().ggFUEL),
-                       static_cast<QWidget *>(u2().PaintBox), static_cast<QWidget *>(u2().Label4)})
+    for (QWidget *w : {static_cast<QWidget *>(flightUi().statusFrame),
+                       static_cast<QWidget *>(flightUi().fuelGauge),
+                       static_cast<QWidget *>(flightUi().playfield),
+                       static_cast<QWidget *>(flightUi().sensorStatusLabel)})
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(dialogs.calls.size(), boxes);
 }
@@ -147,34 +160,34 @@ TEST_F(FlightScreen, InformationBoxesPauseTheFlight)
 TEST_F(FlightScreen, TheLevelStartsOncePerShowingBeforeAnyPaintOrTick)
 {
     // The showing itself starts the level: no event has been served yet.
-    u1().buttCONTINUE->click();
-    EXPECT_EQ(form2->levelReady(), 1);
-    EXPECT_EQ(form2->game().iX, 129);
-    EXPECT_EQ(form2->windowTitle(), QStringLiteral("Talvo - level 0"));
+    briefingUi().continueButton->click();
+    EXPECT_EQ(flightScreen->levelReady(), 1);
+    EXPECT_EQ(program->game().flight().vessel.x, 129);
+    EXPECT_EQ(flightScreen->windowTitle(), QStringLiteral("Talvo - level 0"));
     // A key, a paint (forced, so it surely comes) and a tick after it do not start the level a
     // second time, which would fill the tank again.
     press(Qt::Key_Right);
-    form2->repaint();
+    flightScreen->repaint();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(form2->timer1().fire());
-    EXPECT_EQ(form2->game().iX, 130);
-    EXPECT_EQ(form2->game().iFUEL, 149);
-    EXPECT_EQ(u2().ggFUEL->progress(), 149);
+    ASSERT_TRUE(flightScreen->tickTimer().fire());
+    EXPECT_EQ(program->game().flight().vessel.x, 130);
+    EXPECT_EQ(program->game().flight().fuel, 149);
+    EXPECT_EQ(flightUi().fuelGauge->progress(), 149);
 }
 
 TEST_F(FlightScreen, ShieldGaugeFollowsContacts)
 {
-    startFlight(u1().buttCONTINUE);
+    startFlight(briefingUi().continueButton);
     press(Qt::Key_Left); // towards the wall
     // In the wall each of level 0's sixteen bots drains 2 every tick: 150, 118, 86.
     int ticks = 0;
-    while (form2->game().iSHIELD == 150 && ticks++ < 100)
-        ASSERT_TRUE(form2->timer1().fire());
-    EXPECT_EQ(u2().ggSHIELD->progress(), 118);
-    EXPECT_EQ(u2().ggSHIELD->foreColor(), clGreen);
-    ASSERT_TRUE(form2->timer1().fire());
-    EXPECT_EQ(u2().ggSHIELD->progress(), 86);
-    EXPECT_EQ(u2().ggSHIELD->foreColor(), clPurple);
+    while (program->game().flight().shield == 150 && ticks++ < 100)
+        ASSERT_TRUE(flightScreen->tickTimer().fire());
+    EXPECT_EQ(flightUi().shieldGauge->progress(), 118);
+    EXPECT_EQ(flightUi().shieldGauge->foreColor(), kColorGreen);
+    ASSERT_TRUE(flightScreen->tickTimer().fire());
+    EXPECT_EQ(flightUi().shieldGauge->progress(), 86);
+    EXPECT_EQ(flightUi().shieldGauge->foreColor(), kColorPurple);
 }
 
 } // namespace

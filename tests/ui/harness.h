@@ -11,10 +11,10 @@
 #include "support/tempdir.h"
 #include "toolkit/gauge.h"
 #include "toolkit/shape.h"
-#include "ui/unit1.h"
-#include "ui/unit2.h"
-#include "ui_unit1.h"
-#include "ui_unit2.h"
+#include "ui/briefingscreen.h"
+#include "ui/flightscreen.h"
+#include "ui_briefingscreen.h"
+#include "ui_flightscreen.h"
 
 #include <QImage>
 #include <QScreen>
@@ -61,17 +61,17 @@ public:
     std::vector<BoxCall> calls;
     std::deque<bool> answers;
     std::function<void(const BoxCall &)> whileOpen;
-    TForm1 *form1 = nullptr;
-    TForm2 *form2 = nullptr;
+    BriefingScreen *briefingScreen = nullptr;
+    FlightScreen *flightScreen = nullptr;
 
 private:
     void open(Box kind, const QString &text)
     {
         BoxCall call{kind, text};
-        if (form1 && form2) {
-            call.flightVisible = form2->isVisible();
-            call.briefingVisible = form1->isVisible();
-            call.timerEnabled = form2->timer1().isEnabled();
+        if (briefingScreen && flightScreen) {
+            call.flightVisible = flightScreen->isVisible();
+            call.briefingVisible = briefingScreen->isVisible();
+            call.timerEnabled = flightScreen->tickTimer().isEnabled();
         }
         calls.push_back(call);
         if (whileOpen)
@@ -96,47 +96,48 @@ protected:
     {
         levelFile = dir.write(kLevelFileName, levelFileBytes());
         program = std::make_unique<Program>(dialogs);
-        form1 = &program->form1();
-        form2 = &program->form2();
-        form2->setLevelFile(QString::fromStdString(levelFile.string()));
-        form2->setSeedSource([] { return uint64_t(7); });
-        form2->timer1().setManual(true);
-        dialogs.form1 = form1;
-        dialogs.form2 = form2;
+        briefingScreen = &program->briefingScreen();
+        flightScreen = &program->flightScreen();
+        flightScreen->setLevelFile(QString::fromStdString(levelFile.string()));
+        flightScreen->setSeedSource([] { return uint64_t(7); });
+        flightScreen->tickTimer().setManual(true);
+        dialogs.briefingScreen = briefingScreen;
+        dialogs.flightScreen = flightScreen;
         program->start();
     }
 
     void TearDown() override
     {
         dialogs.whileOpen = nullptr;
-        form2->hide();
-        form1->hide();
-        if (application().isTerminating())
+        flightScreen->hide();
+        briefingScreen->hide();
+        if (exitRequest().isRequested())
             clearQuitRequest();
     }
 
-    Application &application() { return program->application(); }
-    Ui::TForm1 &u1() { return form1->ui(); }
-    Ui::TForm2 &u2() { return form2->ui(); }
+    ExitRequest &exitRequest() { return program->exitRequest(); }
+    const CampaignRecord &record() const { return program->game().record(); }
+    Ui::BriefingScreen &briefingUi() { return briefingScreen->ui(); }
+    Ui::FlightScreen &flightUi() { return flightScreen->ui(); }
 
     // Continue (or any button that starts a flight), then wait until the level has started.
     void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton); }
     void startFlight(QWidget *button)
     {
         click(button);
-        ASSERT_TRUE(form2->isVisible());
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return form2->levelReady() == 1 || !form2->isVisible(); }, 5000));
+        ASSERT_TRUE(flightScreen->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return flightScreen->levelReady() || !flightScreen->isVisible(); }, 5000));
         // What the message loop serves before the first tick: the showing's paints.
         QCoreApplication::processEvents();
     }
-    void press(int qtKey) { QTest::keyClick(form2, Qt::Key(qtKey)); }
+    void press(int qtKey) { QTest::keyClick(flightScreen, Qt::Key(qtKey)); }
 
     // Ticks until the flight screen hides (the level ended) or the limit.
     int flyUntilEnd(int maxTicks = 500)
     {
         int ticks = 0;
-        while (form2->isVisible() && ticks < maxTicks && form2->timer1().fire())
+        while (flightScreen->isVisible() && ticks < maxTicks && flightScreen->tickTimer().fire())
             ++ticks;
         return ticks;
     }
@@ -144,9 +145,9 @@ protected:
     // The flight screen's pixels as its window really holds them, after every repaint so far.
     QImage flightWindowPixels()
     {
-        return form2->windowHandle()
+        return flightScreen->windowHandle()
             ->screen()
-            ->grabWindow(form2->winId())
+            ->grabWindow(flightScreen->winId())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     }
@@ -160,8 +161,8 @@ protected:
     std::filesystem::path levelFile;
     ScriptedDialogs dialogs;
     std::unique_ptr<Program> program;
-    TForm1 *form1 = nullptr;
-    TForm2 *form2 = nullptr;
+    BriefingScreen *briefingScreen = nullptr;
+    FlightScreen *flightScreen = nullptr;
 };
 
 } // namespace talvo::test

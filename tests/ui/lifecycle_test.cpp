@@ -18,11 +18,11 @@ TEST_F(Lifecycle, MissingLevelFileShowsOneBoxAndEnds)
     int paintsWhileOpen = 0;
     dialogs.whileOpen = [&](const BoxCall &) {
         // Uncover the flight screen while the box is open: no second level start, no second box.
-        form2->repaint();
+        flightScreen->repaint();
         QTest::qWait(10);
         ++paintsWhileOpen;
     };
-    startFlight(u1().buttCONTINUE);
+    startFlight(briefingUi().continueButton);
 
     ASSERT_EQ(dialogs.calls.size(), 1u);
     EXPECT_EQ(paintsWhileOpen, 1);
@@ -30,70 +30,68 @@ TEST_F(Lifecycle, MissingLevelFileShowsOneBoxAndEnds)
     EXPECT_EQ(dialogs.calls[0].text,
               QStringLiteral("The Talvo.dat is missing, Talvo will terminate!"));
     EXPECT_FALSE(dialogs.calls[0].timerEnabled) << "stopped before the box opens";
-    EXPECT_TRUE(application().isTerminating());
-    EXPECT_FALSE(form2->timer1().isEnabled());
-    EXPECT_EQ(form2->levelReady(), 1);
-    EXPECT_EQ(form2->windowTitle(), QStringLiteral("Talvo - level 0"));
+    EXPECT_TRUE(exitRequest().isRequested());
+    EXPECT_FALSE(flightScreen->tickTimer().isEnabled());
+    EXPECT_TRUE(flightScreen->levelReady());
+    EXPECT_EQ(flightScreen->windowTitle(), QStringLiteral("Talvo - level 0"));
     // The map stays as created, and the playfield shows the white back buffer.
-    EXPECT_EQ(form2->game().aMAP, TileMap{});
-    EXPECT_TRUE(u2().PaintBox->hasFrame());
-    EXPECT_EQ(form2->scene().buffer().pixel(300, 300), qRgb(255, 255, 255));
+    EXPECT_EQ(program->game().flight().map, TileMap{});
+    EXPECT_TRUE(flightUi().playfield->hasFrame());
+    EXPECT_EQ(flightScreen->scene().buffer().pixel(300, 300), qRgb(255, 255, 255));
 }
 
 TEST_F(Lifecycle, ShortLevelFileGoesBackToTheBriefingAndContinueRetries)
 {
     // Level 0 flown and won, then level 1's record is cut short.
     dir.write(kLevelFileName, levelFileBytes(437 + 100));
-    startFlight(u1().buttCONTINUE);
+    startFlight(briefingUi().continueButton);
     press(Qt::Key_Right);
     flyUntilEnd();
-    ASSERT_EQ(form1->record().level, 1);
+    ASSERT_EQ(record().level, 1);
     const size_t boxesBefore = dialogs.calls.size();
 
-    startFlight(u1().buttCONTINUE); // takes the shield upgrade
+    startFlight(briefingUi().continueButton); // takes the shield upgrade
     ASSERT_EQ(dialogs.calls.size(), boxesBefore + 1);
     EXPECT_EQ(dialogs.calls.back().kind, Box::IoError);
     EXPECT_EQ(dialogs.calls.back().text, QStringLiteral("Read beyond end of file"));
     EXPECT_FALSE(dialogs.calls.back().timerEnabled);
-    EXPECT_FALSE(form2->isVisible());
-    EXPECT_TRUE(form1->isVisible());
-    EXPECT_FALSE(application().isTerminating());
-    EXPECT_EQ(u1().lblHIT->text(), QStringLiteral("1"));
-    EXPECT_EQ(u1().lblLEVEL->text(), QStringLiteral("1"));
-    EXPECT_EQ(u1().lblSHIELD->text(), QStringLiteral("5"));
-    EXPECT_FALSE(u1().buttSHIELD->isEnabled()) << "no second upgrade";
+    EXPECT_FALSE(flightScreen->isVisible());
+    EXPECT_TRUE(briefingScreen->isVisible());
+    EXPECT_FALSE(exitRequest().isRequested());
+    EXPECT_EQ(record(), (CampaignRecord{1, 0, 6, 5, true}));
+    EXPECT_FALSE(briefingUi().shieldUpgradeButton->isEnabled()) << "no second upgrade";
 
     // Mended file: Continue reads it afresh and flies level 1.
     dir.write(kLevelFileName, levelFileBytes());
-    startFlight(u1().buttCONTINUE);
-    EXPECT_EQ(form2->levelReady(), 1);
-    EXPECT_EQ(form2->windowTitle(), QStringLiteral("Talvo - level 1"));
-    EXPECT_EQ(u1().lblSHIELD->text(), QStringLiteral("5"));
-    EXPECT_EQ(form2->game().iSHIELD, 300);
+    startFlight(briefingUi().continueButton);
+    EXPECT_TRUE(flightScreen->levelReady());
+    EXPECT_EQ(flightScreen->windowTitle(), QStringLiteral("Talvo - level 1"));
+    EXPECT_EQ(record(), (CampaignRecord{1, 0, 6, 5, false}));
+    EXPECT_EQ(program->game().flight().shield, 300);
 }
 
 TEST_F(Lifecycle, ClosingEitherWindowEnds)
 {
-    form1->close();
-    EXPECT_TRUE(application().isTerminating());
+    briefingScreen->close();
+    EXPECT_TRUE(exitRequest().isRequested());
     EXPECT_TRUE(dialogs.calls.empty()) << "no question asked";
 }
 
 TEST_F(Lifecycle, ClosingTheFlightScreenMidLevelEnds)
 {
-    startFlight(u1().buttCONTINUE);
-    form2->close();
-    EXPECT_TRUE(application().isTerminating());
-    EXPECT_FALSE(form2->isVisible());
-    EXPECT_FALSE(form2->timer1().isEnabled());
+    startFlight(briefingUi().continueButton);
+    flightScreen->close();
+    EXPECT_TRUE(exitRequest().isRequested());
+    EXPECT_FALSE(flightScreen->isVisible());
+    EXPECT_FALSE(flightScreen->tickTimer().isEnabled());
 }
 
 TEST_F(Lifecycle, EscapeEndsTheProgramWhileFuelRemains)
 {
-    startFlight(u1().buttCONTINUE);
+    startFlight(briefingUi().continueButton);
     press(Qt::Key_Escape);
-    EXPECT_TRUE(application().isTerminating());
-    EXPECT_EQ(u2().ggFUEL->progress(), 150) << "the handler ran to its end";
+    EXPECT_TRUE(exitRequest().isRequested());
+    EXPECT_EQ(flightUi().fuelGauge->progress(), 150) << "the handler ran to its end";
 }
 
 // A few flows with the real message boxes, answered through the active modal widget.
@@ -102,19 +100,19 @@ class RealBoxes : public ::testing::Test
 protected:
     void SetUp() override
     {
-        form1 = &program.form1();
-        form2 = &program.form2();
-        form2->timer1().setManual(true);
+        briefingScreen = &program.briefingScreen();
+        flightScreen = &program.flightScreen();
+        flightScreen->tickTimer().setManual(true);
         program.start();
     }
     void TearDown() override
     {
-        form2->hide();
-        form1->hide();
-        if (application().isTerminating())
+        flightScreen->hide();
+        briefingScreen->hide();
+        if (exitRequest().isRequested())
             clearQuitRequest();
     }
-    Application &application() { return program.application(); }
+    ExitRequest &exitRequest() { return program.exitRequest(); }
 
     // Presses a button of the next modal box once it is open; records what the box said.
     void answerNextBox(QMessageBox::StandardButton button)
@@ -140,30 +138,30 @@ protected:
     };
     std::vector<Seen> seen;
     Program program; // with the real message boxes
-    TForm1 *form1 = nullptr;
-    TForm2 *form2 = nullptr;
+    BriefingScreen *briefingScreen = nullptr;
+    FlightScreen *flightScreen = nullptr;
 };
 
 TEST_F(RealBoxes, ExitConfirmation)
 {
     answerNextBox(QMessageBox::No);
-    form1->ui().buttEXIT->click();
+    briefingScreen->ui().exitButton->click();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].title, QStringLiteral("Confirm"));
     EXPECT_EQ(seen[0].text, QStringLiteral("Exit program"));
     EXPECT_EQ(seen[0].icon, QMessageBox::Question);
     EXPECT_EQ(seen[0].buttons, QMessageBox::Yes | QMessageBox::No);
-    EXPECT_FALSE(application().isTerminating());
+    EXPECT_FALSE(exitRequest().isRequested());
 
     answerNextBox(QMessageBox::Yes);
-    form1->ui().buttEXIT->click();
-    EXPECT_TRUE(application().isTerminating());
+    briefingScreen->ui().exitButton->click();
+    EXPECT_TRUE(exitRequest().isRequested());
 }
 
 TEST_F(RealBoxes, StatusSquareAndMissingFile)
 {
     answerNextBox(QMessageBox::Ok);
-    QTest::mousePress(form1->ui().Shape3, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mousePress(briefingScreen->ui().sensorSquare3, Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].title, QStringLiteral("Information"));
     EXPECT_EQ(seen[0].icon, QMessageBox::Information);
@@ -171,15 +169,15 @@ TEST_F(RealBoxes, StatusSquareAndMissingFile)
     EXPECT_EQ(seen[0].text, QStringLiteral("No upgrade available."));
 
     TempDir empty;
-    form2->setLevelFile(QString::fromStdString(empty.file(kLevelFileName).string()));
+    flightScreen->setLevelFile(QString::fromStdString(empty.file(kLevelFileName).string()));
     answerNextBox(QMessageBox::Ok);
-    form1->ui().buttCONTINUE->click();
+    briefingScreen->ui().continueButton->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 2; }, 5000));
     EXPECT_EQ(seen[1].title, QStringLiteral("Talvo"));
     EXPECT_EQ(seen[1].text, QStringLiteral("The Talvo.dat is missing, Talvo will terminate!"));
     EXPECT_EQ(seen[1].icon, QMessageBox::NoIcon) << "a plain notice";
     EXPECT_EQ(seen[1].buttons, QMessageBox::Ok);
-    EXPECT_TRUE(application().isTerminating());
+    EXPECT_TRUE(exitRequest().isRequested());
 }
 
 // The level ends and the missing upgrade are plain notices too: no icon, the application's
@@ -187,7 +185,7 @@ TEST_F(RealBoxes, StatusSquareAndMissingFile)
 TEST_F(RealBoxes, LevelEndNoticesArePlain)
 {
     TempDir dir;
-    form2->setLevelFile(
+    flightScreen->setLevelFile(
         QString::fromStdString(dir.write(kLevelFileName, levelFileBytes()).string()));
     struct Case
     {
@@ -196,12 +194,12 @@ TEST_F(RealBoxes, LevelEndNoticesArePlain)
     };
     for (const Case &c :
          {Case{Qt::Key_Left, "level 0 failed."}, Case{Qt::Key_Right, "level 0 completed."}}) {
-        form1->ui().buttCONTINUE->click();
-        ASSERT_TRUE(form2->isVisible());
-        QTest::keyClick(form2, Qt::Key(c.key));
+        briefingScreen->ui().continueButton->click();
+        ASSERT_TRUE(flightScreen->isVisible());
+        QTest::keyClick(flightScreen, Qt::Key(c.key));
         answerNextBox(QMessageBox::Ok);
-        for (int ticks = 0; form2->isVisible() && ticks < 500; ++ticks)
-            ASSERT_TRUE(form2->timer1().fire());
+        for (int ticks = 0; flightScreen->isVisible() && ticks < 500; ++ticks)
+            ASSERT_TRUE(flightScreen->tickTimer().fire());
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen.back().text, QString::fromLatin1(c.text));
         EXPECT_EQ(seen.back().title, QStringLiteral("Talvo"));
@@ -210,11 +208,11 @@ TEST_F(RealBoxes, LevelEndNoticesArePlain)
     }
 
     // An upgrade is due; with none checked, Continue reminds.
-    form1->ui().buttSHIELD->setAutoExclusive(false);
-    form1->ui().buttSHIELD->setChecked(false);
-    form1->ui().buttSHIELD->setAutoExclusive(true);
+    briefingScreen->ui().shieldUpgradeButton->setAutoExclusive(false);
+    briefingScreen->ui().shieldUpgradeButton->setChecked(false);
+    briefingScreen->ui().shieldUpgradeButton->setAutoExclusive(true);
     answerNextBox(QMessageBox::Ok);
-    form1->ui().buttCONTINUE->click();
+    briefingScreen->ui().continueButton->click();
     EXPECT_EQ(seen.back().text, QStringLiteral("Don't forget the upgrade"));
     EXPECT_EQ(seen.back().title, QStringLiteral("Talvo"));
     EXPECT_EQ(seen.back().icon, QMessageBox::NoIcon);
@@ -225,15 +223,15 @@ TEST_F(RealBoxes, InputOutputErrorBoxEndsWithAFullStop)
 {
     TempDir dir;
     dir.write(kLevelFileName, {});
-    form2->setLevelFile(QString::fromStdString(dir.file(kLevelFileName).string()));
+    flightScreen->setLevelFile(QString::fromStdString(dir.file(kLevelFileName).string()));
     answerNextBox(QMessageBox::Ok);
-    form1->ui().buttCONTINUE->click();
+    briefingScreen->ui().continueButton->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.empty(); }, 5000));
     EXPECT_EQ(seen[0].title, QStringLiteral("Talvo"));
     EXPECT_EQ(seen[0].text, QStringLiteral("Read beyond end of file."));
     EXPECT_EQ(seen[0].icon, QMessageBox::Critical) << "the error box of an input/output error";
     EXPECT_EQ(seen[0].buttons, QMessageBox::Ok);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form1->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return briefingScreen->isVisible(); }, 5000));
 }
 
 } // namespace

@@ -17,13 +17,13 @@ protected:
     QImage shownBand()
     {
         const QImage shown = flightWindowPixels();
-        const QPoint origin = u2().PaintBox->mapTo(form2, QPoint(0, kPresentedTop));
+        const QPoint origin = flightUi().playfield->mapTo(flightScreen, QPoint(0, kPresentedTop));
         return shown.copy(QRect(origin, QSize(kFieldWidth, kFieldHeight - kPresentedTop)));
     }
     // The same band of the frame the scene composed last.
     QImage frameBand() const
     {
-        return form2->scene()
+        return flightScreen->scene()
             .buffer()
             .copy(0, kPresentedTop, kFieldWidth, kFieldHeight - kPresentedTop)
             .convertToFormat(QImage::Format_RGB32);
@@ -36,9 +36,9 @@ protected:
         const QImage frame = frameBand();
         EXPECT_TRUE(shownBand() == frame) << when;
         {
-            QWidget cover(form2);
-            cover.setGeometry(
-                QRect(u2().PaintBox->mapTo(form2, QPoint(0, 0)), u2().PaintBox->size()));
+            QWidget cover(flightScreen);
+            cover.setGeometry(QRect(flightUi().playfield->mapTo(flightScreen, QPoint(0, 0)),
+                                    flightUi().playfield->size()));
             QPalette palette = cover.palette();
             palette.setColor(QPalette::Window, Qt::magenta);
             cover.setPalette(palette);
@@ -81,7 +81,7 @@ private:
 
 TEST_F(Switching, TheNewWindowIsShownBeforeTheOldOneHides)
 {
-    SwapLog log(form1, form2);
+    SwapLog log(briefingScreen, flightScreen);
     const std::vector<std::string> toFlight = {"show flight", "hide briefing"};
     const std::vector<std::string> toBriefing = {"show briefing", "hide flight"};
     auto expectSwap = [&](const char *what, const std::function<void()> &action,
@@ -92,7 +92,7 @@ TEST_F(Switching, TheNewWindowIsShownBeforeTheOldOneHides)
     };
 
     expectSwap(
-        "Continue", [&] { startFlight(u1().buttCONTINUE); }, toFlight);
+        "Continue", [&] { startFlight(briefingUi().continueButton); }, toFlight);
     expectSwap(
         "level lost",
         [&] {
@@ -102,7 +102,7 @@ TEST_F(Switching, TheNewWindowIsShownBeforeTheOldOneHides)
         toBriefing);
     ASSERT_EQ(lastBoxText(), QStringLiteral("level 0 failed."));
     expectSwap(
-        "Continue after a loss", [&] { startFlight(u1().buttCONTINUE); }, toFlight);
+        "Continue after a loss", [&] { startFlight(briefingUi().continueButton); }, toFlight);
     expectSwap(
         "level won",
         [&] {
@@ -113,13 +113,12 @@ TEST_F(Switching, TheNewWindowIsShownBeforeTheOldOneHides)
     ASSERT_EQ(lastBoxText(), QStringLiteral("level 0 completed."));
     dialogs.answers = {true};
     expectSwap(
-        "Restart", [&] { startFlight(u1().buttRESTART); }, toFlight);
+        "Restart", [&] { startFlight(briefingUi().restartButton); }, toFlight);
 
-    form2->hide();
-    form1->show();
-    form1->record() = CampaignRecord{9, 3, 3, 3, false};
-    form1->storeRecord();
-    startFlight(u1().buttCONTINUE);
+    flightScreen->hide();
+    briefingScreen->show();
+    program->resumeGame(CampaignRecord{9, 3, 3, 3, false});
+    startFlight(briefingUi().continueButton);
     expectSwap(
         "game completed",
         [&] {
@@ -135,28 +134,28 @@ TEST_F(Switching, ArrowKeysReachTheFlightScreenWithoutAClick)
     // Typed into whatever window has the keyboard, as the player types.
     auto pushRight = [&] {
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return QGuiApplication::focusWindow() == form2->windowHandle(); }, 5000));
+            [&] { return QGuiApplication::focusWindow() == flightScreen->windowHandle(); }, 5000));
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Right);
     };
 
-    startFlight(u1().buttCONTINUE);
+    startFlight(briefingUi().continueButton);
     pushRight();
-    EXPECT_EQ(form2->game().iDX, 1) << "after Continue";
+    EXPECT_EQ(program->game().flight().vessel.dx, 1) << "after Continue";
     flyUntilEnd();
 
     dialogs.answers = {true};
-    startFlight(u1().buttRESTART);
+    startFlight(briefingUi().restartButton);
     pushRight();
-    EXPECT_EQ(form2->game().iDX, 1) << "after Restart";
-    EXPECT_EQ(form2->game().iFUEL, 149);
+    EXPECT_EQ(program->game().flight().vessel.dx, 1) << "after Restart";
+    EXPECT_EQ(program->game().flight().fuel, 149);
 }
 
 TEST_F(Switching, TheFirstPaintOfAFlightShowsItsOwnLevel)
 {
-    startFlight(u1().buttCONTINUE);
+    startFlight(briefingUi().continueButton);
     press(Qt::Key_Right);
     flyUntilEnd(); // level 0 won: the flight screen hides with its last frame, 149 fuel left
-    ASSERT_EQ(form1->record().level, 1);
+    ASSERT_EQ(record().level, 1);
     const QImage lastOfLevel0 = frameBand();
 
     // What the playfield, the caption and the gauges show in the first paint after the showing.
@@ -179,18 +178,18 @@ TEST_F(Switching, TheFirstPaintOfAFlightShowsItsOwnLevel)
     bool hasFrame = false;
     QString caption;
     int fuel = -1, shield = -1;
-    first.playfield = u2().PaintBox;
+    first.playfield = flightUi().playfield;
     first.onPaint = [&] {
-        hasFrame = u2().PaintBox->hasFrame();
+        hasFrame = flightUi().playfield->hasFrame();
         painted = frameBand();
-        caption = form2->windowTitle();
-        fuel = u2().ggFUEL->progress();
-        shield = u2().ggSHIELD->progress();
+        caption = flightScreen->windowTitle();
+        fuel = flightUi().fuelGauge->progress();
+        shield = flightUi().shieldGauge->progress();
     };
-    u2().PaintBox->installEventFilter(&first);
-    startFlight(u1().buttCONTINUE); // with the shield upgrade
+    flightUi().playfield->installEventFilter(&first);
+    startFlight(briefingUi().continueButton); // with the shield upgrade
     ASSERT_TRUE(QTest::qWaitFor([&] { return !first.armed; }, 5000));
-    u2().PaintBox->removeEventFilter(&first);
+    flightUi().playfield->removeEventFilter(&first);
 
     EXPECT_TRUE(hasFrame);
     EXPECT_EQ(caption, QStringLiteral("Talvo - level 1"));
@@ -202,16 +201,16 @@ TEST_F(Switching, TheFirstPaintOfAFlightShowsItsOwnLevel)
 
 TEST_F(Switching, TheLastFrameStaysWhileTheFlightWaitsForABox)
 {
-    startFlight(u1().buttCONTINUE);
+    startFlight(briefingUi().continueButton);
     press(Qt::Key_Left); // towards the wall, which ends the level in a few ticks of contact
     for (int tick = 0; tick < 5; ++tick)
-        ASSERT_TRUE(form2->timer1().fire());
+        ASSERT_TRUE(flightScreen->tickTimer().fire());
 
     // Paused by an information box.
     dialogs.whileOpen = [&](const BoxCall &) {
         expectLastFrameShown("information box");
     };
-    QTest::mousePress(u2().Shape11, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(flightUi().turboIndicator, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(lastBoxText(), QStringLiteral("turbo indicator"));
 
     // Ended: the destroyed vessel behind "level 0 failed.".
@@ -227,8 +226,8 @@ TEST_F(Switching, TheLastFrameStaysWhileTheFlightWaitsForABox)
         const QImage destroyed =
             sheets.vessel.copy(78, 0, 26, 26).convertToFormat(QImage::Format_RGB32);
         const QImage band = shownBand();
-        const int left = form2->game().iX - 13;
-        const int top = form2->game().iY - 13 - kPresentedTop;
+        const int left = program->game().flight().vessel.x - 13;
+        const int top = program->game().flight().vessel.y - 13 - kPresentedTop;
         int vesselPixels = 0;
         for (int y = 0; y < 26; ++y)
             for (int x = 0; x < 26; ++x)

@@ -5,9 +5,9 @@
 // rule: what the route search and the simulated player's table both stand on.
 
 #include "model/flight.h"
-#include "model/level.h"
+#include "model/game.h"
 #include "model/levelparams.h"
-#include "model/thrust.h"
+#include "model/replay.h"
 #include "search.h"
 
 #include <array>
@@ -16,7 +16,9 @@
 
 namespace talvo::levels {
 
-inline constexpr std::array<int32_t, 4> kArrowKeys = {kVkLeft, kVkUp, kVkRight, kVkDown};
+// The arrow keys by the codes a route's presses are recorded with.
+inline constexpr std::array<int32_t, 4> kArrowKeys = {kRecordedLeft, kRecordedUp, kRecordedRight,
+                                                      kRecordedDown};
 
 inline bool insidePlayfield(int32_t x, int32_t y)
 {
@@ -24,59 +26,62 @@ inline bool insidePlayfield(int32_t x, int32_t y)
 }
 
 // One flight of a level without bots. Every tick and push goes through the model's own
-// flightTick and prTHRUST, so the search can only find what the game would let a player do.
-class Flight
+// flightTick and applyPush, so the search can only find what the game would let a player do.
+class BotlessFlight
 {
 public:
     enum class Landing : uint8_t { Free, Contact, Goal, Outside };
 
-    Flight(const TileMap &map, int32_t level, int32_t fuelGrade)
-        : m_record{level, kSensorGradeStart, fuelGrade, kSupplyGradeStart, false}
+    BotlessFlight(const TileMap &map, int32_t level, int32_t fuelGrade)
     {
-        startLevelOnMap(m_game, m_record, map, 0);
-        m_game.iLASTBOT = -1;
-        m_startX = m_game.iX;
-        m_startY = m_game.iY;
-        m_startFuel = m_game.iFUEL;
+        Game game(CampaignRecord{level, kSensorGradeStart, fuelGrade, kSupplyGradeStart, false});
+        game.startLevelOnMap(map, 0, Game::Bots::None);
+        m_flight = game.flight();
+        m_startX = m_flight.vessel.x;
+        m_startY = m_flight.vessel.y;
+        m_startFuel = m_flight.fuel;
     }
 
     RouteStep start() const { return {m_startX, m_startY, 0, 0}; }
     int32_t startFuel() const { return m_startFuel; }
-    int32_t speedLimit() const { return turboOn(m_game.iFUELGRADE) ? 2 : 1; }
+    int32_t speedLimit() const { return turboOn(m_flight.fuelGrade) ? 2 : 1; }
 
     // Moves `step` by its speed as one tick does.
     Landing tick(RouteStep &step)
     {
-        m_game.iX = step.x;
-        m_game.iY = step.y;
-        m_game.iDX = step.dx;
-        m_game.iDY = step.dy;
-        const TickResult result = flightTick(m_game, m_record);
-        step.x = m_game.iX;
-        step.y = m_game.iY;
+        m_flight.vessel.x = step.x;
+        m_flight.vessel.y = step.y;
+        m_flight.vessel.dx = step.dx;
+        m_flight.vessel.dy = step.dy;
+        const TickResult result = flightTick(m_flight);
+        step.x = m_flight.vessel.x;
+        step.y = m_flight.vessel.y;
         if (result.outcome == Outcome::Won || result.outcome == Outcome::Completed)
             return Landing::Goal;
         if (!insidePlayfield(step.x, step.y))
             return Landing::Outside;
-        return result.status == fsCONTACT ? Landing::Contact : Landing::Free;
+        return result.status == FlightStatus::Contact ? Landing::Contact : Landing::Free;
     }
 
     // One key press with `fuel` left; true when it changed the speed.
     bool push(int32_t key, RouteStep &step, int32_t fuel) const
     {
-        int32_t dx = step.dx;
-        int32_t dy = step.dy;
-        prTHRUST(key, dx, dy, fuel, m_game.iFUELCOST, m_game.iFUELGRADE);
-        if (dx == step.dx && dy == step.dy)
+        const auto direction = recordedDirection(key);
+        if (!direction)
             return false;
-        step.dx = dx;
-        step.dy = dy;
+        m_flight.vessel = {step.x, step.y, step.dx, step.dy};
+        m_flight.fuel = fuel;
+        applyPush(m_flight, *direction);
+        if (m_flight.vessel.dx == step.dx && m_flight.vessel.dy == step.dy)
+            return false;
+        step.dx = m_flight.vessel.dx;
+        step.dy = m_flight.vessel.dy;
         return true;
     }
 
 private:
-    Game m_game;
-    CampaignRecord m_record;
+    // Where each tick and push is tried; it holds only the level's map and parameters.
+    mutable Flight m_flight;
     int32_t m_startX = 0;
     int32_t m_startY = 0;
     int32_t m_startFuel = 0;
@@ -128,7 +133,7 @@ private:
 class LandingMap
 {
 public:
-    explicit LandingMap(Flight &flight) : m_landing(size_t(kFieldWidth) * kFieldHeight)
+    explicit LandingMap(BotlessFlight &flight) : m_landing(size_t(kFieldWidth) * kFieldHeight)
     {
         for (int32_t y = 0; y < kFieldHeight; ++y) {
             for (int32_t x = 0; x < kFieldWidth; ++x) {
@@ -138,10 +143,10 @@ public:
         }
     }
 
-    Flight::Landing at(int32_t x, int32_t y) const
+    BotlessFlight::Landing at(int32_t x, int32_t y) const
     {
         if (!insidePlayfield(x, y))
-            return Flight::Landing::Outside;
+            return BotlessFlight::Landing::Outside;
         return m_landing[size_t(y * kFieldWidth + x)];
     }
 
@@ -152,8 +157,8 @@ public:
         if (margin <= 0)
             return;
         auto blocked = [&](int32_t x, int32_t y) {
-            const Flight::Landing l = at(x, y);
-            return l == Flight::Landing::Contact || l == Flight::Landing::Outside;
+            const BotlessFlight::Landing l = at(x, y);
+            return l == BotlessFlight::Landing::Contact || l == BotlessFlight::Landing::Outside;
         };
         // Rows first, then columns: a window of 2 * margin + 1 on each axis.
         std::vector<uint8_t> rows(m_landing.size(), 0);
@@ -174,16 +179,16 @@ public:
             for (int32_t y = -margin; y <= margin; ++y)
                 count += rowBlocked(y);
             for (int32_t y = 0; y < kFieldHeight; ++y) {
-                Flight::Landing &landing = m_landing[size_t(y * kFieldWidth + x)];
-                if (count > 0 && landing == Flight::Landing::Free)
-                    landing = Flight::Landing::Contact;
+                BotlessFlight::Landing &landing = m_landing[size_t(y * kFieldWidth + x)];
+                if (count > 0 && landing == BotlessFlight::Landing::Free)
+                    landing = BotlessFlight::Landing::Contact;
                 count += rowBlocked(y + margin + 1) - rowBlocked(y - margin);
             }
         }
     }
 
 private:
-    std::vector<Flight::Landing> m_landing;
+    std::vector<BotlessFlight::Landing> m_landing;
 };
 
 // The speed one arrow key leaves, for every speed: with fuel to spare, and as the last unit of
@@ -191,7 +196,7 @@ private:
 class PushTable
 {
 public:
-    PushTable(const Flight &flight, const StateSpace &space)
+    PushTable(const BotlessFlight &flight, const StateSpace &space)
         : m_span(2 * space.limit() + 1), m_next(2 * size_t(m_span * m_span) * kArrowKeys.size())
     {
         for (int32_t last = 0; last < 2; ++last) {

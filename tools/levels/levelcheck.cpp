@@ -3,7 +3,7 @@
 
 #include "model/bots.h"
 #include "model/flight.h"
-#include "model/level.h"
+#include "model/game.h"
 #include "model/levelparams.h"
 #include "notation.h"
 
@@ -98,19 +98,17 @@ bool checkPad(const TileMap &map, int32_t level, const PadShape &pad,
 
 FlightRun replayRoute(const TileMap &map, int32_t level, int32_t fuelGrade, const Route &route)
 {
-    Game game;
-    CampaignRecord record{level, kSensorGradeStart, fuelGrade, kSupplyGradeStart, false};
-    startLevelOnMap(game, record, map, 0);
-    game.iLASTBOT = -1;
-    return flyFlight(game, record, route.presses, route.ticks + 1);
+    Game game(CampaignRecord{level, kSensorGradeStart, fuelGrade, kSupplyGradeStart, false});
+    game.startLevelOnMap(map, 0, Game::Bots::None);
+    return flyFlight(game, route.presses, route.ticks + 1);
 }
 
 LevelReport checkLevel(const TileMap &map, int32_t level)
 {
     LevelReport report;
     report.level = level;
-    Game params;
-    prLEVELPARAMS(params, level, kSensorGradeStart, kSupplyGradeStart, kSupplyGradeStart);
+    Flight params;
+    applyLevelParameters(params, level, Grades{});
     report.bots = lastLiveBot(params) + 1;
     const std::string name = "level " + std::to_string(level);
 
@@ -129,14 +127,14 @@ LevelReport checkLevel(const TileMap &map, int32_t level)
                                   ": the vessel can reach row 0, which is never shown");
     }
 
-    const int32_t fuel = params.iFUEL;
+    const int32_t fuel = params.fuel;
     report.route = solveLevel(map, level, kSupplyGradeStart);
     if (!report.route) {
-        Game goal;
-        goal.aMAP = map;
-        scanStartGoal(goal);
+        Flight goal;
+        goal.map = map;
+        findStartAndGoal(goal);
         report.failures.push_back(
-            where(level, cellAt(goal.iGOALX, goal.iGOALY)) +
+            where(level, cellAt(goal.goalX, goal.goalY)) +
             (reach.goalReachable
                  ? ": the goal is out of reach with " + std::to_string(fuel) + " fuel and no turbo"
                  : ": the goal cannot be reached at all"));

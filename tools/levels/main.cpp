@@ -124,13 +124,13 @@ bool readText(const std::string &path, std::string &text)
 const char *keyName(int32_t key)
 {
     switch (key) {
-    case kVkLeft:
+    case kRecordedLeft:
         return "Left";
-    case kVkUp:
+    case kRecordedUp:
         return "Up";
-    case kVkRight:
+    case kRecordedRight:
         return "Right";
-    case kVkDown:
+    case kRecordedDown:
         return "Down";
     default:
         return "?";
@@ -292,10 +292,11 @@ int solveCommand(const std::vector<std::string> &args)
     if (chosen.status != 0)
         return chosen.status;
 
-    Game params;
-    prLEVELPARAMS(params, chosen.level, kSensorGradeStart, options.fuelGrade, kSupplyGradeStart);
+    Flight params;
+    applyLevelParameters(params, chosen.level,
+                         Grades{kSensorGradeStart, options.fuelGrade, kSupplyGradeStart});
     std::cout << "level " << chosen.level << ", fuel grade " << options.fuelGrade << ": "
-              << params.iFUEL << " fuel, turbo " << (turboOn(options.fuelGrade) ? "on" : "off")
+              << params.fuel << " fuel, turbo " << (turboOn(options.fuelGrade) ? "on" : "off")
               << "\n";
     const auto route = solveLevel(chosen.map, chosen.level, options.fuelGrade);
     if (!route) {

@@ -8,14 +8,6 @@ namespace talvo::levels {
 
 namespace {
 
-// Per half: '.' open, '#' grey, '_' grey lower quarter, '^' grey upper quarter. The pads and the
-// two marked tiles get letters and signs that no hex digit uses, so no pair means two things.
-constexpr std::array<std::string_view, kTilePictures> kGlyphs = {
-    "._", "_.",  "__", "**",  ".^",  "^.", "^^",  "()", // 0..7
-    "#^", "^#",  ".#", "#.",  "#_",  "_#", "##",  "..", // 8..15
-    "/S", "S\\", "/G", "G\\", "\\S", "S/", "\\G", "G/", // 16..23
-};
-
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -70,7 +62,7 @@ constexpr const char *kLegend = R"(;
 std::string tileGlyph(uint8_t code)
 {
     if (code < kTilePictures)
-        return std::string(kGlyphs[code]);
+        return std::string(kTileKinds[code].glyph);
     char buf[4];
     std::snprintf(buf, sizeof buf, "%02x", unsigned(code));
     return buf;
@@ -83,9 +75,9 @@ std::optional<uint8_t> tileCode(char left, char right)
     if (high >= 0 && low >= 0)
         return uint8_t(high * 16 + low);
     const char pair[2] = {left, right};
-    for (size_t code = 0; code < kGlyphs.size(); ++code) {
-        if (kGlyphs[code] == std::string_view(pair, 2))
-            return uint8_t(code);
+    for (const TileKind &kind : kTileKinds) {
+        if (kind.glyph == std::string_view(pair, 2))
+            return kind.code;
     }
     return std::nullopt;
 }

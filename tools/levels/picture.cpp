@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture.h"
 
-#include "model/flight.h"
-#include "model/levelparams.h"
+#include "model/game.h"
 #include "render/scene.h"
 
 #include <QPainter>
@@ -12,26 +11,25 @@ namespace talvo::levels {
 
 QImage levelPicture(const TileMap &map, int32_t level)
 {
-    Game game;
-    prLEVELPARAMS(game, level, kSensorGradeStart, kSupplyGradeStart, kSupplyGradeStart);
-    game.aMAP = map;
-    scanStartGoal(game);
-    game.iLASTBOT = -1; // bots roam at random; a picture of the level leaves them out
+    // Bots roam at random; a picture of the level leaves them out.
+    Game game(
+        CampaignRecord{level, kSensorGradeStart, kSupplyGradeStart, kSupplyGradeStart, false});
+    game.startLevelOnMap(map, 0, Game::Bots::None);
 
     Scene scene(SpriteSheets::embedded());
-    scene.drawLevel(game);
+    scene.drawLevel(game.flight());
     return scene.buffer().copy(toQRect(kPresentedBand));
 }
 
 void drawRoute(QImage &picture, const TileMap &map, const Route &route)
 {
-    Game game;
-    game.aMAP = map;
-    scanStartGoal(game);
+    Flight flight;
+    flight.map = map;
+    findStartAndGoal(flight);
     const QPoint offset(0, -kPresentedTop);
 
     QPolygon path;
-    path << QPoint(game.iX, game.iY) + offset;
+    path << QPoint(flight.vessel.x, flight.vessel.y) + offset;
     for (const RouteStep &step : route.steps)
         path << QPoint(step.x, step.y) + offset;
 

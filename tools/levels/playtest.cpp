@@ -4,8 +4,9 @@
 #include "model/bots.h"
 #include "model/collision.h"
 #include "model/flight.h"
-#include "model/level.h"
+#include "model/game.h"
 #include "model/levelparams.h"
+#include "model/replay.h"
 #include "model/thrust.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ CampaignRecord startingRecord(int32_t level)
 {
     CampaignRecord record;
     record.level = level;
-    record.hitMarker = false;
+    record.noUpgradeDue = false;
     return record;
 }
 
@@ -88,11 +89,8 @@ std::array<CampaignRecord, kLevelCount> campaignRecords()
         records[size_t(level)] = record;
         if (level == kLastLevel)
             break;
-        // A win, as the flight screen concludes it, then Continue with the preselected upgrade.
-        Game game;
-        prLEVELPARAMS(game, record);
-        levelEndBeforeSwap(record, Outcome::Won);
-        levelEndAfterSwap(game, record, Outcome::Won);
+        // A win, as the game concludes one, then Continue with the preselected upgrade.
+        concludeLevel(record, Outcome::Won);
         campaignContinue(record, upgradeOptions(record).checked);
     }
     return records;
@@ -129,7 +127,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                 const int32_t y = dy >= 0 ? i : kFieldHeight - 1 - i;
                 for (int32_t j = 0; j < kFieldWidth; ++j) {
                     const int32_t x = dx >= 0 ? j : kFieldWidth - 1 - j;
-                    if (m_landings.at(x, y) != Flight::Landing::Free)
+                    if (m_landings.at(x, y) != BotlessFlight::Landing::Free)
                         continue;
                     const RouteStep before{x - dx, y - dy, dx, dy};
                     const int32_t made = space.contains(before) ? run[space.index(before)] : 0;
@@ -175,7 +173,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
     Buckets next;
     for (int32_t y = 0; y < kFieldHeight; ++y) {
         for (int32_t x = 0; x < kFieldWidth; ++x) {
-            if (m_landings.at(x, y) != Flight::Landing::Goal)
+            if (m_landings.at(x, y) != BotlessFlight::Landing::Goal)
                 continue;
             for (int32_t dy = -limit; dy <= limit; ++dy) {
                 for (int32_t dx = -limit; dx <= limit; ++dx) {
@@ -197,7 +195,8 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
 
                 const RouteStep s = space.decode(state);
                 // A tick that lands here from one speed behind, if landing here is allowed.
-                if ((s.dx != 0 || s.dy != 0) && m_landings.at(s.x, s.y) == Flight::Landing::Free) {
+                if ((s.dx != 0 || s.dy != 0) &&
+                    m_landings.at(s.x, s.y) == BotlessFlight::Landing::Free) {
                     const RouteStep behind{s.x - s.dx, s.y - s.dy, s.dx, s.dy};
                     if (space.contains(behind)) {
                         const uint32_t at = space.index(behind);
@@ -261,9 +260,9 @@ uint32_t GoalTable::afterHolding(RouteStep s, int32_t ticks) const
 {
     for (int32_t h = 0; h < ticks && (s.dx != 0 || s.dy != 0); ++h) {
         switch (m_landings.at(s.x + s.dx, s.y + s.dy)) {
-        case Flight::Landing::Goal:
+        case BotlessFlight::Landing::Goal:
             return uint32_t(h) + 1;
-        case Flight::Landing::Free:
+        case BotlessFlight::Landing::Free:
             s.x += s.dx;
             s.y += s.dy;
             break;
@@ -279,7 +278,7 @@ bool GoalTable::pressLandsFree(const RouteStep &s, int32_t ticks) const
 {
     const int32_t step = ticks < 0 ? -1 : 1;
     for (int32_t k = step; ticks != 0 && k != ticks + step; k += step) {
-        if (m_landings.at(s.x + s.dx * k, s.y + s.dy * k) != Flight::Landing::Free)
+        if (m_landings.at(s.x + s.dx * k, s.y + s.dy * k) != BotlessFlight::Landing::Free)
             return false;
     }
     return true;
@@ -327,9 +326,9 @@ GoalTable::Plan GoalTable::plan(const RouteStep &s, int32_t fuel, int32_t holdTi
         return best;
     const RouteStep next{s.x + s.dx, s.y + s.dy, s.dx, s.dy};
     switch (m_landings.at(next.x, next.y)) {
-    case Flight::Landing::Goal:
+    case BotlessFlight::Landing::Goal:
         return {-1, 1};
-    case Flight::Landing::Free:
+    case BotlessFlight::Landing::Free:
         if (const uint32_t c = at(next); c != kUnreachable && c + 1 <= best.cost)
             return {-1, c + 1};
         break;
@@ -396,7 +395,8 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
     helper.join();
     for (int32_t y = 0; y < kFieldHeight; ++y) {
         for (int32_t x = 0; x < kFieldWidth; ++x)
-            m_haven[size_t(y * kFieldWidth + x)] = classifyPosition(map, x, y) == fsHAVEN;
+            m_haven[size_t(y * kFieldWidth + x)] =
+                classifyPosition(map, x, y) == FlightStatus::Haven;
     }
     m_buildSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -418,28 +418,28 @@ bool PlayLevel::haven(int32_t x, int32_t y) const
 
 // ---- What the player sees ----
 
-Observation observe(const Game &game, bool seesAll)
+Observation observe(const Flight &flight, bool seesAll)
 {
     Observation o;
-    o.x = game.iX;
-    o.y = game.iY;
-    o.dx = game.iDX;
-    o.dy = game.iDY;
-    o.fuel = game.iFUEL;
-    o.shield = game.iSHIELD;
-    const int32_t last = lastLiveBot(game);
+    o.x = flight.vessel.x;
+    o.y = flight.vessel.y;
+    o.dx = flight.vessel.dx;
+    o.dy = flight.vessel.dy;
+    o.fuel = flight.fuel;
+    o.shield = flight.shield;
+    const int32_t last = lastLiveBot(flight);
     for (int32_t k = 0; k <= last; ++k) {
-        if (seesAll || game.sensing[size_t(k)] != scHIDDEN) {
-            const TBot &bot = game.aBOTS[size_t(k)];
-            o.bots[size_t(o.botCount++)] = {bot.X, bot.Y};
+        if (seesAll || flight.sensing[size_t(k)] != Sensing::Hidden) {
+            const Bot &bot = flight.bots[size_t(k)];
+            o.bots[size_t(o.botCount++)] = {bot.x, bot.y};
         }
     }
     return o;
 }
 
-Observation observeStart(const Game &game)
+Observation observeStart(const Flight &flight)
 {
-    return observe(game, true);
+    return observe(flight, true);
 }
 
 const char *endingName(Ending ending)
@@ -638,10 +638,10 @@ private:
             }
             if (m_pending && std::max(m_pendingIntended, seenAt) == t)
                 applyKey(m_pendingKey, s, fuel);
-            const Flight::Landing landing = landings.at(s.x + s.dx, s.y + s.dy);
-            if (landing == Flight::Landing::Goal)
+            const BotlessFlight::Landing landing = landings.at(s.x + s.dx, s.y + s.dy);
+            if (landing == BotlessFlight::Landing::Goal)
                 return false;
-            if (landing == Flight::Landing::Free) {
+            if (landing == BotlessFlight::Landing::Free) {
                 s.x += s.dx;
                 s.y += s.dy;
             } else {
@@ -748,10 +748,10 @@ private:
             return kHorizon + 1;
         const LandingMap &landings = m_level.landings();
         for (int32_t h = 1; h <= kHorizon; ++h) {
-            const Flight::Landing l = landings.at(s.x + s.dx * h, s.y + s.dy * h);
-            if (l == Flight::Landing::Goal)
+            const BotlessFlight::Landing l = landings.at(s.x + s.dx * h, s.y + s.dy * h);
+            if (l == BotlessFlight::Landing::Goal)
                 return kHorizon + 1;
-            if (l != Flight::Landing::Free)
+            if (l != BotlessFlight::Landing::Free)
                 return h;
         }
         return kHorizon + 1;
@@ -859,8 +859,8 @@ private:
         if (ex == 0 && ey == 0)
             return firstSurvivable({-1});
         // Of the two axes to change, first the one that leaves the safer speed in between.
-        const int32_t xKey = ex < 0 ? kVkLeft : kVkRight;
-        const int32_t yKey = ey < 0 ? kVkUp : kVkDown;
+        const int32_t xKey = ex < 0 ? kRecordedLeft : kRecordedRight;
+        const int32_t yKey = ey < 0 ? kRecordedUp : kRecordedDown;
         if (ex == 0)
             return firstSurvivable({yKey});
         if (ey == 0)
@@ -903,12 +903,12 @@ uint64_t mix(uint64_t x)
 FlightResult flyPlayer(const PlayLevel &level, const Profile &profile, Game &game,
                        uint64_t motorSeed, const FlightHooks &hooks)
 {
-    CampaignRecord record = level.record();
+    const Flight &flight = game.flight();
     Player player(level, profile, motorSeed);
-    auto look = [&](const Game &g) {
+    auto look = [&](const Flight &g) {
         return hooks.observe ? hooks.observe(g, profile.seesAll) : observe(g, profile.seesAll);
     };
-    player.see(0, profile.seesAll ? look(game) : observeStart(game));
+    player.see(0, profile.seesAll ? look(flight) : observeStart(flight));
 
     FlightResult result;
     int32_t still = 0;
@@ -916,35 +916,37 @@ FlightResult flyPlayer(const PlayLevel &level, const Profile &profile, Game &gam
         player.decide(tick);
         const int32_t intended = player.pendingIntended();
         if (const int32_t key = player.keyAt(tick); key >= 0) {
-            prTHRUST(key, game.iDX, game.iDY, game.iFUEL, game.iFUELCOST, game.iFUELGRADE);
+            if (const auto direction = recordedDirection(key))
+                game.push(*direction);
             if (hooks.presses)
                 hooks.presses->push_back({tick, key});
             if (hooks.intended)
                 hooks.intended->push_back(intended);
         }
-        const TickResult step = flightTick(game, record);
+        const TickResult step = game.tick();
         result.ticks = tick + 1;
-        result.x = game.iX;
-        result.y = game.iY;
-        result.shield = game.iSHIELD;
-        result.fuel = game.iFUEL;
+        result.x = flight.vessel.x;
+        result.y = flight.vessel.y;
+        result.shield = flight.shield;
+        result.fuel = flight.fuel;
         if (step.outcome == Outcome::Won || step.outcome == Outcome::Completed) {
             result.ending = Ending::Won;
             return result;
         }
         if (step.outcome == Outcome::Lost) {
             // A wall drains for every live bot at once; anything else was the bots.
-            result.ending = classifyPosition(game.aMAP, game.iX, game.iY) == fsCONTACT
+            result.ending = classifyPosition(flight.map, flight.vessel.x, flight.vessel.y) ==
+                                    FlightStatus::Contact
                                 ? Ending::Walls
                                 : Ending::Bots;
             return result;
         }
-        still = game.iFUEL <= 0 && game.iDX == 0 && game.iDY == 0 ? still + 1 : 0;
+        still = flight.fuel <= 0 && flight.vessel.dx == 0 && flight.vessel.dy == 0 ? still + 1 : 0;
         if (still >= kStrandedTicks) {
             result.ending = Ending::Stranded;
             return result;
         }
-        player.see(tick + 1, look(game));
+        player.see(tick + 1, look(flight));
     }
     result.ending = Ending::Timeout;
     return result;
@@ -966,8 +968,8 @@ uint64_t motorSeed(uint64_t seed, const Profile &profile, int32_t level, int32_t
 FlightResult playFlight(const PlayLevel &level, const Profile &profile, uint64_t seed,
                         int32_t index, const FlightHooks &hooks)
 {
-    Game game;
-    startLevelOnMap(game, level.record(), level.map(), botSeed(seed, level.level(), index));
+    Game game(level.record());
+    game.startLevelOnMap(level.map(), botSeed(seed, level.level(), index));
     return flyPlayer(level, profile, game, motorSeed(seed, profile, level.level(), index), hooks);
 }
 

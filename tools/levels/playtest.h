@@ -142,7 +142,7 @@ public:
 private:
     TileMap m_map;
     CampaignRecord m_record;
-    Flight m_flight;
+    BotlessFlight m_flight;
     StateSpace m_space;
     PushTable m_pushes;
     LandingMap m_landings;
@@ -188,9 +188,9 @@ struct Observation
 
 // The screen after a tick: each live bot by the sensing class the tick gave it; `seesAll` reads
 // them all.
-Observation observe(const Game &game, bool seesAll);
+Observation observe(const Flight &flight, bool seesAll);
 // The first frame of a level, which shows every live bot: the sensor has not looked yet.
-Observation observeStart(const Game &game);
+Observation observeStart(const Flight &flight);
 
 // How a flight ended.
 enum class Ending : uint8_t { Won, Bots, Walls, Stranded, Timeout };
@@ -216,12 +216,12 @@ inline constexpr int32_t kFlightTickLimit = 300000 / kTickMs;
 // game after each tick (by default observe()), and the presses as they land.
 struct FlightHooks
 {
-    std::function<Observation(const Game &, bool seesAll)> observe;
+    std::function<Observation(const Flight &, bool seesAll)> observe;
     std::vector<KeyPress> *presses = nullptr;
     std::vector<int32_t> *intended = nullptr; // the tick each landed press was aimed at
 };
 
-// Flies a started level (`game` after startLevel) with a simulated player to its end.
+// Flies a started level with a simulated player to its end.
 FlightResult flyPlayer(const PlayLevel &level, const Profile &profile, Game &game,
                        uint64_t motorSeed, const FlightHooks &hooks = {});
 

@@ -4,7 +4,7 @@
 #include "flightspace.h"
 #include "model/collision.h"
 #include "model/flight.h"
-#include "model/level.h"
+#include "model/game.h"
 #include "model/levelparams.h"
 #include "model/thrust.h"
 
@@ -28,7 +28,7 @@ int32_t sign(int32_t v)
 
 std::optional<Route> solveLevel(const TileMap &map, int32_t level, int32_t fuelGrade)
 {
-    Flight flight(map, level, fuelGrade);
+    BotlessFlight flight(map, level, fuelGrade);
     const StateSpace space(flight.speedLimit());
     const int32_t fuel = flight.startFuel();
     if (!space.contains(flight.start()) || fuel <= 0)
@@ -70,12 +70,12 @@ std::optional<Route> solveLevel(const TileMap &map, int32_t level, int32_t fuelG
             const RouteStep s = space.decode(e.state);
             if (s.dx != 0 || s.dy != 0) {
                 const RouteStep next{s.x + s.dx, s.y + s.dy, s.dx, s.dy};
-                const Flight::Landing landing = landings.at(next.x, next.y);
-                if (landing == Flight::Landing::Goal) {
+                const BotlessFlight::Landing landing = landings.at(next.x, next.y);
+                if (landing == BotlessFlight::Landing::Goal) {
                     beforeGoal = e;
                     break;
                 }
-                if (landing == Flight::Landing::Free) {
+                if (landing == BotlessFlight::Landing::Free) {
                     const uint32_t to = space.index(next);
                     if (pushesAt[to] == kUnsettled)
                         queue.push_back({to, e.ticks + 1});
@@ -113,7 +113,8 @@ std::optional<Route> solveLevel(const TileMap &map, int32_t level, int32_t fuelG
             const uint32_t from = space.index(behind);
             RouteStep moved = behind;
             if (pushesAt[from] == pushes && ticksAt[from] == ticks - 1 &&
-                flight.tick(moved) == Flight::Landing::Free && moved.x == s.x && moved.y == s.y) {
+                flight.tick(moved) == BotlessFlight::Landing::Free && moved.x == s.x &&
+                moved.y == s.y) {
                 at = from;
                 --ticks;
                 continue;
@@ -154,10 +155,10 @@ std::optional<Route> solveLevel(const TileMap &map, int32_t level, int32_t fuelG
             --left;
         }
         RouteStep moved = s;
-        const Flight::Landing landing = flight.tick(moved);
+        const BotlessFlight::Landing landing = flight.tick(moved);
         route.steps.push_back({moved.x, moved.y, s.dx, s.dy});
         const bool last = tick == route.ticks - 1;
-        if (landing != (last ? Flight::Landing::Goal : Flight::Landing::Free))
+        if (landing != (last ? BotlessFlight::Landing::Goal : BotlessFlight::Landing::Free))
             throw std::logic_error("route search: the route does not fly as found");
         s.x = moved.x;
         s.y = moved.y;
@@ -169,7 +170,7 @@ Reach exploreLevel(const TileMap &map, int32_t level)
 {
     // With fuel to spare the vessel can take any speed the turbo allows before every tick, so
     // what it can reach is a matter of positions alone: from each, one tick at any speed.
-    Flight flight(map, level, kSupplyGradeLimit);
+    BotlessFlight flight(map, level, kSupplyGradeLimit);
     const int32_t limit = flight.speedLimit();
     const LandingMap landings(flight);
 
@@ -188,14 +189,14 @@ Reach exploreLevel(const TileMap &map, int32_t level)
         for (int32_t dy = -limit; dy <= limit; ++dy) {
             for (int32_t dx = -limit; dx <= limit; ++dx) {
                 switch (landings.at(x + dx, y + dy)) {
-                case Flight::Landing::Goal:
+                case BotlessFlight::Landing::Goal:
                     reach.goalReachable = true;
                     break;
-                case Flight::Landing::Outside:
+                case BotlessFlight::Landing::Outside:
                     if (!reach.leavesGrid)
                         reach.leavesGrid = cellAt(x, y);
                     break;
-                case Flight::Landing::Free: {
+                case BotlessFlight::Landing::Free: {
                     const auto to = uint32_t((y + dy) * kFieldWidth + x + dx);
                     if (!seen[to]) {
                         seen[to] = 1;
@@ -203,7 +204,7 @@ Reach exploreLevel(const TileMap &map, int32_t level)
                     }
                     break;
                 }
-                case Flight::Landing::Contact:
+                case BotlessFlight::Landing::Contact:
                     break;
                 }
             }
@@ -221,7 +222,7 @@ int32_t passageWidth(const TileMap &map, const RouteStep &step)
     if (ax == 0 && ay == 0)
         return 0;
     auto open = [&](int32_t x, int32_t y) {
-        return insidePlayfield(x, y) && classifyPosition(map, x, y) != fsCONTACT;
+        return insidePlayfield(x, y) && classifyPosition(map, x, y) != FlightStatus::Contact;
     };
     int32_t run = 1;
     for (int32_t side : {1, -1}) {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "application.h"
+#include "exitrequest.h"
 
 #include <QCoreApplication>
 
 namespace talvo {
 
-void Application::terminate()
+void ExitRequest::request()
 {
-    m_terminating = true;
+    m_requested = true;
     QCoreApplication::exit(0);
 }
 

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game.h"
+
+#include "bots.h"
+#include "levelparams.h"
+
+namespace talvo {
+
+ContinueResult Game::continueWith(Upgrade checked, Upgrade *applied)
+{
+    return campaignContinue(m_record, checked, applied);
+}
+
+void Game::restart()
+{
+    campaignRestart(m_record);
+}
+
+void Game::prepareLevel()
+{
+    applyLevelParameters(m_flight, m_record.level, m_record.grades());
+}
+
+LevelReadResult Game::loadLevelMap(const std::string &levelFile)
+{
+    return readLevel(levelFile.c_str(), m_flight.level, m_flight.map);
+}
+
+void Game::launch(uint64_t seed)
+{
+    findStartAndGoal(m_flight);
+    placeBots(m_flight, seed);
+    m_flight.frame = VesselFrame::Normal;
+}
+
+void Game::startLevelOnMap(const TileMap &map, uint64_t seed, Bots bots)
+{
+    prepareLevel();
+    if (bots == Bots::None)
+        m_flight.lastBot = -1;
+    useLevelMap(map);
+    launch(seed);
+}
+
+void Game::abandonLevel()
+{
+    m_record.noUpgradeDue = true;
+}
+
+TickResult Game::tick()
+{
+    const TickResult result = flightTick(m_flight);
+    concludeLevel(m_record, result.outcome);
+    return result;
+}
+
+} // namespace talvo
