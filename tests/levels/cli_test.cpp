@@ -2,6 +2,7 @@
 // talvo-levels as a level author runs it.
 #include "fixturemap.h"
 #include "model/levelfile.h"
+#include "support/levelbytes.h"
 #include "support/leveltool.h"
 #include "support/tempdir.h"
 #include "tools/levels/notation.h"
@@ -25,18 +26,8 @@ void writeFile(const std::filesystem::path &path, const std::string &text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::vector<unsigned char> bytesOf(const std::vector<TileMap> &levels)
-{
-    std::vector<unsigned char> bytes;
-    for (const TileMap &map : levels)
-        bytes.insert(bytes.end(), map.begin(), map.end());
-    return bytes;
-}
-
-std::vector<TileMap> tenOf(const TileMap &map)
-{
-    return std::vector<TileMap>(size_t(kLevelCount), map);
-}
+using talvo::test::levelFileBytes;
+using talvo::test::tenOf;
 
 FixtureMap straightCorridor()
 {
@@ -99,7 +90,7 @@ TEST(Tool, BadLevelFilesAreNamedNotTrusted)
 {
     TempDir dir;
     dir.write("short.dat", std::vector<unsigned char>(size_t(kLevelFileSize) - 1, 15));
-    dir.write("one.dat", bytesOf({straightCorridor()}));
+    dir.write("one.dat", levelFileBytes({straightCorridor()}));
     std::filesystem::create_directory(dir.file("folder.dat"));
     struct Case
     {
@@ -130,9 +121,9 @@ TEST(Tool, BadLevelFilesAreNamedNotTrusted)
 TEST(Tool, PlaytestRefusesBadInputAndWritesNothing)
 {
     TempDir dir;
-    dir.write("talvo.dat", bytesOf(tenOf(straightCorridor())));
+    dir.write("talvo.dat", levelFileBytes(tenOf(straightCorridor())));
     dir.write("short.dat", std::vector<unsigned char>(size_t(kLevelFileSize) - 1, 15));
-    dir.write("one.dat", bytesOf({straightCorridor()}));
+    dir.write("one.dat", levelFileBytes({straightCorridor()}));
     struct Case
     {
         const char *arguments;
@@ -167,7 +158,7 @@ TEST(Tool, PlaytestRefusesBadInputAndWritesNothing)
 TEST(Tool, PlaytestReportsWritesTheChartTheHeatMapsAndTheTable)
 {
     TempDir dir;
-    dir.write("talvo.dat", bytesOf(tenOf(straightCorridor())));
+    dir.write("talvo.dat", levelFileBytes(tenOf(straightCorridor())));
     const ToolRun run = runTool(dir, "playtest 1 3 --player oracle --player casual --flights 3 "
                                      "--chart chart.png --heatmap maps --markdown table.md");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -202,7 +193,7 @@ TEST(Tool, CheckFailsOnABrokenLevelAndSaysWhere)
     TempDir dir;
     auto levels = tenOf(straightCorridor());
     levels[3] = FixtureMap(straightCorridor()).open(21, 9, 22, 9); // a hole in the east frame
-    dir.write("talvo.dat", bytesOf(levels));
+    dir.write("talvo.dat", levelFileBytes(levels));
 
     const ToolRun run = runTool(dir, "check");
     EXPECT_EQ(run.status, 1);
@@ -218,7 +209,7 @@ TEST(Tool, CheckFailsOnABrokenLevelAndSaysWhere)
 TEST(Tool, CheckPassesGoodLevels)
 {
     TempDir dir;
-    dir.write("levels.dat", bytesOf(tenOf(straightCorridor())));
+    dir.write("levels.dat", levelFileBytes(tenOf(straightCorridor())));
     const ToolRun run = runTool(dir, "check --file levels.dat");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("level  pushes  ticks  bots  narrowest passage\n"
@@ -233,7 +224,7 @@ TEST(Tool, SolvePrintsThePressesAndTheReplay)
     TempDir dir;
     dir.write(
         "one.dat",
-        bytesOf(
+        levelFileBytes(
             {FixtureMap().open(1, 8, 19, 9).open(18, 8, 19, 17).startPad(3, 9).goalPad(19, 16)}));
     const ToolRun run = runTool(dir, "solve 0 --file one.dat");
     EXPECT_EQ(run.status, 0) << run.err;
@@ -247,7 +238,7 @@ TEST(Tool, SolvePrintsThePressesAndTheReplay)
 
     dir.write(
         "sealed.dat",
-        bytesOf(
+        levelFileBytes(
             {FixtureMap().open(1, 2, 10, 17).open(12, 2, 21, 17).startPad(4, 5).goalPad(17, 14)}));
     const ToolRun none = runTool(dir, "solve 0 --file sealed.dat --fuel-grade 3");
     EXPECT_EQ(none.status, 1);
@@ -258,7 +249,7 @@ TEST(Tool, SolvePrintsThePressesAndTheReplay)
 TEST(Tool, RenderWritesThePictureWithTheRoute)
 {
     TempDir dir;
-    dir.write("talvo.dat", bytesOf(tenOf(straightCorridor())));
+    dir.write("talvo.dat", levelFileBytes(tenOf(straightCorridor())));
     const ToolRun run = runTool(dir, "render 4 level4.png --route");
     ASSERT_EQ(run.status, 0) << run.err;
     const QImage picture(QString::fromStdString(dir.file("level4.png").string()));
