@@ -2,6 +2,7 @@
 // talvo-levels: writes, checks and proves the level file.
 
 #include "levelcheck.h"
+#include "levelcompiler.h"
 #include "levelset.h"
 #include "model/levelfile.h"
 #include "model/levelparams.h"
@@ -103,24 +104,6 @@ Options parseOptions(const std::vector<std::string> &args, bool takesFuelGrade,
     return options;
 }
 
-bool readText(const std::string &path, std::string &text)
-{
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        std::cerr << path << ": cannot read it: it is a directory\n";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << path << ": cannot read it: " << std::strerror(errno) << "\n";
-        return false;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    return true;
-}
-
 const char *keyName(int32_t key)
 {
     switch (key) {
@@ -141,28 +124,8 @@ int compileCommand(const std::vector<std::string> &args)
 {
     if (args.size() < 2)
         return usageError("compile needs an output file and at least one level source");
-    std::vector<TileMap> levels;
-    bool ok = true;
-    for (size_t i = 1; i < args.size(); ++i) {
-        std::string text;
-        if (!readText(args[i], text)) {
-            ok = false;
-            continue;
-        }
-        const ParsedLevel parsed = parseLevelText(text, args[i]);
-        for (const SourceError &error : parsed.errors)
-            std::cerr << error.text() << "\n";
-        ok = ok && parsed.errors.empty();
-        levels.push_back(parsed.map);
-    }
-    if (!ok)
-        return kExitFailed;
-    std::string error;
-    if (!saveLevelSet(args[0], levels, error)) {
-        std::cerr << error << "\n";
-        return kExitFailed;
-    }
-    return 0;
+    const std::vector<std::string> sources(args.begin() + 1, args.end());
+    return compileLevelFiles(args[0], sources, std::cerr) ? 0 : kExitFailed;
 }
 
 int decompileCommand(const std::vector<std::string> &args)
