@@ -164,6 +164,22 @@ TEST(Tool, PlaytestRefusesBadInputAndWritesNothing)
     }
 }
 
+// A level without its goal pad cannot end: the playtest says so instead of flying every flight
+// into the time limit.
+TEST(Tool, PlaytestRefusesALevelThatFailsThePadRules)
+{
+    TempDir dir;
+    auto levels = tenOf(straightCorridor());
+    levels[4] = FixtureMap().open(1, 8, 21, 9).startPad(3, 9);
+    dir.write("talvo.dat", bytesOf(levels));
+    const ToolRun run = runTool(dir, "playtest 3 4 --flights 2 --player oracle --markdown t.md");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("talvo.dat: level 4: no goal pad"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("t.md")));
+    // The other levels still fly.
+    EXPECT_EQ(runTool(dir, "playtest 3 --flights 2 --player oracle").status, 0);
+}
+
 TEST(Tool, PlaytestReportsWritesTheChartTheHeatMapsAndTheTable)
 {
     TempDir dir;

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace talvo::levels {
 namespace {
@@ -428,6 +429,72 @@ TEST(Playtest, ResultsDoNotDependOnTheNumberOfThreads)
     EXPECT_EQ(alone.ticks, again.ticks);
     EXPECT_NE(botSeed(99, 2, 4), botSeed(99, 2, 5));
     EXPECT_NE(motorSeed(99, profile("casual"), 2, 4), motorSeed(99, profile("novice"), 2, 4));
+}
+
+// What a level editor sees while it waits: a report after every flight, counting up per profile
+// to the planned flights, and wins that add up to the table's.
+TEST(Playtest, ReportsEveryFinishedFlight)
+{
+    const std::vector<TileMap> maps(size_t(kLevelCount), openField());
+    PlaytestOptions options;
+    options.levels = {0, 1};
+    options.profiles = {&profile("expert"), &profile("oracle")};
+    options.flights = 5;
+    options.seed = 4;
+    std::vector<PlaytestProgress> seen;
+    options.onFlight = [&](const PlaytestProgress &p) {
+        seen.push_back(p);
+    };
+    const PlaytestResult result = runPlaytest(maps, options);
+    ASSERT_EQ(seen.size(), 20u);
+    EXPECT_FALSE(result.cancelled);
+    std::map<std::pair<const Profile *, int32_t>, PlaytestProgress> last;
+    for (const PlaytestProgress &p : seen) {
+        EXPECT_EQ(p.planned, 5);
+        auto &before = last[{p.profile, p.level}];
+        EXPECT_EQ(p.flights, before.flights + 1);
+        EXPECT_GE(p.wins, before.wins);
+        before = p;
+    }
+    ASSERT_EQ(last.size(), 4u);
+    for (size_t p = 0; p < 2; ++p) {
+        for (size_t l = 0; l < 2; ++l) {
+            const PlaytestProgress &end = last[{options.profiles[p], int32_t(l)}];
+            EXPECT_EQ(end.flights, 5);
+            EXPECT_EQ(end.wins, result.profiles[p].levels[l].wins());
+        }
+    }
+}
+
+// A cancel stops a playtest where it is, in the tables or among the flights, and says so.
+TEST(Playtest, ACancelStopsTheTablesAndTheFlights)
+{
+    const std::vector<TileMap> maps(size_t(kLevelCount), openField());
+    PlaytestOptions options;
+    options.levels = {0, 1};
+    options.profiles = {&profile("casual")};
+    options.flights = 50;
+    Cancellation cancel;
+    options.cancel = &cancel;
+    int32_t reports = 0;
+    // Cancelled from the third flight's report on: no more flights are started.
+    options.onFlight = [&](const PlaytestProgress &) {
+        if (++reports == 3)
+            cancel.cancel();
+    };
+    const PlaytestResult stopped = runPlaytest(maps, options);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_LE(reports, 4); // the other thread may finish the flight it had begun
+    EXPECT_TRUE(stopped.profiles.empty() || stopped.profiles[0].levels.empty());
+
+    // Already cancelled: the table search gives up and no flight is flown.
+    reports = 0;
+    const PlayLevel level(openField(), startingRecord(0), {&profile("casual")}, &cancel);
+    EXPECT_TRUE(level.cancelled());
+    EXPECT_TRUE(runPlaytest(maps, options).cancelled);
+    EXPECT_EQ(reports, 0);
+    // Without a cancel the same level's tables are whole.
+    EXPECT_FALSE(PlayLevel(openField(), startingRecord(0), {&profile("casual")}).cancelled());
 }
 
 // Better hands win at least as often: on the first level and on a fixture with narrow bends,

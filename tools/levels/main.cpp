@@ -552,6 +552,12 @@ int playtestCommand(const std::vector<std::string> &args)
 
     const auto began = std::chrono::steady_clock::now();
     const PlaytestResult result = runPlaytest(set.levels, options);
+    if (!result.refused.empty()) {
+        for (const std::string &failure : result.refused)
+            std::cerr << file << ": " << failure << "\n";
+        std::cerr << "talvo-levels: no playtest: a flight can neither start nor end there\n";
+        return kExitFailed;
+    }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playtest.h"
 
+#include "levelcheck.h"
 #include "model/bots.h"
 #include "model/collision.h"
 #include "model/flight.h"
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <numbers>
 #include <sstream>
 #include <thread>
@@ -99,11 +101,14 @@ std::array<CampaignRecord, kLevelCount> campaignRecords()
 // ---- The goal table ----
 
 GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTable &pushTable,
-                     int32_t holdTicks, int32_t slack)
+                     int32_t holdTicks, int32_t slack, const Cancellation *cancel)
     : m_space(space), m_landings(std::move(landings)), m_pushes(pushTable),
       m_hold(std::max(1, holdTicks)), m_slack(std::max(0, slack)),
       m_cost(space.size(), kUnreachable)
 {
+    // A few thousand states take well under a millisecond: a cancel is seen at once.
+    constexpr uint32_t kPollEvery = 4096;
+    uint32_t untilPoll = kPollEvery;
     const int32_t limit = space.limit();
     const int32_t speeds = space.speeds();
     // The speeds a push comes from, for every speed it leads to (with fuel to spare).
@@ -191,6 +196,13 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                 const uint32_t state = round[cost][i];
                 if (m_cost[state] != kUnreachable)
                     continue;
+                if (--untilPoll == 0) {
+                    untilPoll = kPollEvery;
+                    if (cancelRequested(cancel)) {
+                        m_cancelled = true;
+                        return;
+                    }
+                }
                 m_cost[state] = pushes * kPush + cost;
 
                 const RouteStep s = space.decode(state);
@@ -350,7 +362,7 @@ std::vector<PlayLevel::Kind> PlayLevel::ladder(const Profile &hand)
 }
 
 PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
-                     const std::vector<const Profile *> &hands)
+                     const std::vector<const Profile *> &hands, const Cancellation *cancel)
     : m_map(map), m_record(record), m_flight(map, record.level, record.fuelGrade),
       m_space(kPlayerSpeedLimit), m_pushes(m_flight, m_space), m_landings(m_flight),
       m_haven(size_t(kFieldWidth) * kFieldHeight, 0)
@@ -382,17 +394,21 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
     // The searches are independent: they share the cores.
     std::atomic<size_t> next{0};
     auto build = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++) {
+        for (size_t i = next++; i < jobs.size() && !cancelRequested(cancel); i = next++) {
             const Job &job = jobs[i];
             LandingMap inflated = m_landings;
             inflated.inflate(job.kind.margin);
             job.hand->tables[job.slot] = std::make_unique<GoalTable>(
-                m_space, std::move(inflated), m_pushes, job.hand->hold, job.kind.slack);
+                m_space, std::move(inflated), m_pushes, job.hand->hold, job.kind.slack, cancel);
         }
     };
     std::thread helper(build);
     build();
     helper.join();
+    for (const Hand &hand : m_hands) {
+        for (const auto &table : hand.tables)
+            m_cancelled = m_cancelled || !table || table->cancelled();
+    }
     for (int32_t y = 0; y < kFieldHeight; ++y) {
         for (int32_t x = 0; x < kFieldWidth; ++x)
             m_haven[size_t(y * kFieldWidth + x)] =
@@ -1038,6 +1054,13 @@ LevelStats summarise(const PlayLevel &level, const std::vector<FlightResult> &fl
 PlaytestResult runPlaytest(const std::vector<TileMap> &maps, const PlaytestOptions &options)
 {
     PlaytestResult result;
+    for (const int32_t levelNumber : options.levels) {
+        const LevelReport structure = checkStructure(maps[size_t(levelNumber)], levelNumber);
+        result.refused.insert(result.refused.end(), structure.failures.begin(),
+                              structure.failures.end());
+    }
+    if (!result.refused.empty())
+        return result;
     for (const Profile *profile : options.profiles)
         result.profiles.push_back({profile, {}});
     const auto records = campaignRecords();
@@ -1047,20 +1070,38 @@ PlaytestResult runPlaytest(const std::vector<TileMap> &maps, const PlaytestOptio
     for (const int32_t levelNumber : options.levels) {
         const CampaignRecord record =
             options.campaign ? records[size_t(levelNumber)] : startingRecord(levelNumber);
-        const PlayLevel level(maps[size_t(levelNumber)], record, options.profiles);
+        const PlayLevel level(maps[size_t(levelNumber)], record, options.profiles, options.cancel);
+        if (level.cancelled()) {
+            result.cancelled = true;
+            return result;
+        }
         result.tableSeconds.push_back(level.buildSeconds());
 
         const size_t profiles = options.profiles.size();
         const auto flights = size_t(options.flights);
         std::vector<FlightResult> outcomes(profiles * flights);
+        // Progress counts per profile; the report is made under the lock so that the callback
+        // sees one call at a time and counts that only go up.
+        std::vector<PlaytestProgress> progress(profiles);
+        for (size_t p = 0; p < profiles; ++p)
+            progress[p] = {options.profiles[p], levelNumber, 0, 0, options.flights};
+        std::mutex reporting;
         const size_t chunks = (outcomes.size() + kChunk - 1) / kChunk;
         std::atomic<size_t> nextChunk{0};
         auto work = [&] {
-            for (size_t c = nextChunk++; c < chunks; c = nextChunk++) {
+            for (size_t c = nextChunk++; c < chunks && !cancelRequested(options.cancel);
+                 c = nextChunk++) {
                 const size_t end = std::min(outcomes.size(), (c + 1) * kChunk);
-                for (size_t i = c * kChunk; i < end; ++i) {
-                    outcomes[i] = playFlight(level, *options.profiles[i / flights], options.seed,
-                                             int32_t(i % flights));
+                for (size_t i = c * kChunk; i < end && !cancelRequested(options.cancel); ++i) {
+                    const size_t p = i / flights;
+                    outcomes[i] =
+                        playFlight(level, *options.profiles[p], options.seed, int32_t(i % flights));
+                    if (options.onFlight) {
+                        const std::lock_guard lock(reporting);
+                        ++progress[p].flights;
+                        progress[p].wins += outcomes[i].ending == Ending::Won;
+                        options.onFlight(progress[p]);
+                    }
                 }
             }
         };
@@ -1070,6 +1111,10 @@ PlaytestResult runPlaytest(const std::vector<TileMap> &maps, const PlaytestOptio
         work();
         for (std::thread &w : workers)
             w.join();
+        if (cancelRequested(options.cancel)) {
+            result.cancelled = true;
+            return result;
+        }
 
         for (size_t p = 0; p < profiles; ++p) {
             const std::vector<FlightResult> mine(outcomes.begin() + ptrdiff_t(p * flights),

@@ -4,6 +4,7 @@
 // Simulated players with human limits, flying whole flights with live bots through the model's
 // own rules, and the statistics of many such flights.
 
+#include "cancellation.h"
 #include "flightspace.h"
 #include "model/campaign.h"
 #include "model/game.h"
@@ -60,8 +61,9 @@ public:
     // `slack`: a push counts only where it does whether its press lands that many ticks early,
     // on time or late, and at the worst of the three: the player aims where its timing error
     // has room.
+    // A cancel stops the search within milliseconds and leaves the table unfinished.
     GoalTable(const StateSpace &space, LandingMap landings, const PushTable &pushes,
-              int32_t holdTicks, int32_t slack = 0);
+              int32_t holdTicks, int32_t slack = 0, const Cancellation *cancel = nullptr);
 
     // Pushes * kPush + ticks, or kUnreachable.
     uint32_t at(const RouteStep &state) const
@@ -87,6 +89,8 @@ public:
     const LandingMap &landings() const { return m_landings; }
     int32_t holdTicks() const { return m_hold; }
     int32_t slack() const { return m_slack; }
+    // The search was cancelled before it finished: the table is not to be flown by.
+    bool cancelled() const { return m_cancelled; }
 
 private:
     StateSpace m_space;
@@ -98,6 +102,7 @@ private:
 
     int32_t m_hold;
     int32_t m_slack;
+    bool m_cancelled = false;
     std::vector<uint32_t> m_cost;
 };
 
@@ -122,7 +127,7 @@ public:
 
     // Tables for the hands of `hands`; every profile's when empty.
     PlayLevel(const TileMap &map, const CampaignRecord &record,
-              const std::vector<const Profile *> &hands = {});
+              const std::vector<const Profile *> &hands = {}, const Cancellation *cancel = nullptr);
 
     const TileMap &map() const { return m_map; }
     const CampaignRecord &record() const { return m_record; }
@@ -138,6 +143,8 @@ public:
     const LandingMap &landings() const { return m_landings; }
     bool haven(int32_t x, int32_t y) const;
     double buildSeconds() const { return m_buildSeconds; }
+    // A cancel came while the tables were searched: some are unfinished.
+    bool cancelled() const { return m_cancelled; }
 
 private:
     TileMap m_map;
@@ -160,6 +167,7 @@ private:
     std::vector<Hand> m_hands;
     std::vector<uint8_t> m_haven;
     double m_buildSeconds = 0;
+    bool m_cancelled = false;
 };
 
 // What the flight screen shows at one moment: the vessel with its motion and gauges, and the
@@ -290,6 +298,17 @@ struct ProfileStats
     double expectedAttempts() const;
 };
 
+// How far a playtest has come, after each finished flight: `flights` of `planned` flights of
+// `profile` on `level` are done, `wins` of them won.
+struct PlaytestProgress
+{
+    const Profile *profile = nullptr;
+    int32_t level = 0;
+    int32_t flights = 0;
+    int32_t wins = 0;
+    int32_t planned = 0;
+};
+
 struct PlaytestOptions
 {
     std::vector<int32_t> levels;
@@ -298,12 +317,23 @@ struct PlaytestOptions
     bool campaign = false;
     uint64_t seed = 1;
     int32_t threads = 2;
+    // Called after every finished flight, from the worker thread that flew it (one call at a
+    // time, and for one profile and level with `flights` counting up): hand the figures over to
+    // a user interface's own thread rather than touching widgets here.
+    std::function<void(const PlaytestProgress &)> onFlight;
+    // Checked before every flight and inside the table searches; a cancelled playtest returns
+    // what it finished, with `cancelled` set.
+    const Cancellation *cancel = nullptr;
 };
 
 struct PlaytestResult
 {
     std::vector<ProfileStats> profiles;
     std::vector<double> tableSeconds; // per level played
+    bool cancelled = false;
+    // Levels that fail check's pad rules, as check words them: no flight can start or end on
+    // them, so a playtest with any of these flies nothing.
+    std::vector<std::string> refused;
 };
 
 // Plays every profile on every level, `flights` times each, on `threads` workers. The result
