@@ -83,11 +83,13 @@ bench: setup
 
 # The simulated players over the level file: the README's table, its chart and the heat maps.
 PLAYTEST_FLIGHTS ?= 1000
+# The seed the README's table is verified on; the maps were tuned on seed 1.
+PLAYTEST_SEED ?= 20261217
 playtest: setup
 	cmake -S . -B $(BUILD_ROOT)/playtest $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
 	  -DTALVO_WERROR=$(WERROR)
 	cmake --build $(BUILD_ROOT)/playtest -j $(JOBS) --target talvo-levels talvo_level_file
-	scripts/playtest.sh $(BUILD_ROOT)/playtest $(PLAYTEST_FLIGHTS)
+	scripts/playtest.sh $(BUILD_ROOT)/playtest $(PLAYTEST_FLIGHTS) $(PLAYTEST_SEED)
 
 clean:
 	rm -rf $(BUILD_ROOT)
