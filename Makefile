@@ -80,11 +80,13 @@ bench:
 
 # The simulated players over the level file: the README's table, its chart and the heat maps.
 PLAYTEST_FLIGHTS ?= 1000
+# The seed the README's table is verified on; the maps were tuned on seed 1.
+PLAYTEST_SEED ?= 20261217
 playtest:
 	@scripts/setup.sh play
 	$(call configure,playtest)
 	$(call build,playtest)
-	scripts/playtest.sh build/playtest $(PLAYTEST_FLIGHTS)
+	scripts/playtest.sh build/playtest $(PLAYTEST_FLIGHTS) $(PLAYTEST_SEED)
 
 clean:
 	rm -rf build

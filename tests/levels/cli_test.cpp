@@ -8,6 +8,7 @@
 #include "tools/levels/notation.h"
 #include "tools/levels/picture.h"
 
+#include <QCryptographicHash>
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -28,6 +29,15 @@ void writeFile(const std::filesystem::path &path, const std::string &text)
 
 using talvo::test::levelFileBytes;
 using talvo::test::tenOf;
+
+// The SHA-256 of some bytes, as sha256sum prints it.
+std::string sha256Of(const std::vector<unsigned char> &bytes)
+{
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
+                                    QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
 
 FixtureMap straightCorridor()
 {
@@ -155,12 +165,29 @@ TEST(Tool, PlaytestRefusesBadInputAndWritesNothing)
     }
 }
 
+// A level without its goal pad cannot end: the playtest says so instead of flying every flight
+// into the time limit.
+TEST(Tool, PlaytestRefusesALevelThatFailsThePadRules)
+{
+    TempDir dir;
+    auto levels = tenOf(straightCorridor());
+    levels[4] = FixtureMap().open(1, 8, 21, 9).startPad(3, 9);
+    dir.write("talvo.dat", levelFileBytes(levels));
+    const ToolRun run = runTool(dir, "playtest 3 4 --flights 2 --player oracle --markdown t.md");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("talvo.dat: level 4: no goal pad"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("t.md")));
+    // The other levels still fly.
+    EXPECT_EQ(runTool(dir, "playtest 3 --flights 2 --player oracle").status, 0);
+}
+
 TEST(Tool, PlaytestReportsWritesTheChartTheHeatMapsAndTheTable)
 {
     TempDir dir;
     dir.write("talvo.dat", levelFileBytes(tenOf(straightCorridor())));
     const ToolRun run = runTool(dir, "playtest 1 3 --player oracle --player casual --flights 3 "
-                                     "--chart chart.png --heatmap maps --markdown table.md");
+                                     "--seed 12 --chart chart.png --heatmap maps "
+                                     "--markdown new/dir/table.md --json out/table.json");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("oracle: reaction 0 ticks (0 ms), timing error sd 0 ticks, no key-rate "
                            "limit, sees every bot"),
@@ -178,14 +205,29 @@ TEST(Tool, PlaytestReportsWritesTheChartTheHeatMapsAndTheTable)
         EXPECT_EQ(map.size(), QSize(kFieldWidth, kFieldHeight - kPresentedTop)) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("maps/level0.png")));
-    const std::string table = talvo::test::readFileText(dir.file("table.md"));
-    EXPECT_EQ(
-        table.rfind("| Level | oracle | casual | casual, flights lost to bots / walls / stranded / "
-                    "timeout |",
-                    0),
-        0u)
+    // The Markdown and the JSON go into directories that did not exist yet.
+    const std::string table = talvo::test::readFileText(dir.file("new/dir/table.md"));
+    const std::string hash = "sha256 " + sha256Of(levelFileBytes(tenOf(straightCorridor())));
+    EXPECT_EQ(table.rfind("Measured with seed 12, 3 flights per level and player, starting grades, "
+                          "level file " +
+                              hash +
+                              ".\n\n| Level | oracle | casual | casual, lost to the time "
+                              "limit / out of fuel / a wall / bots, % of all flights |",
+                          0),
+              0u)
         << table;
     EXPECT_NE(table.find("\n| 3 | "), std::string::npos) << table;
+    const std::string json = talvo::test::readFileText(dir.file("out/table.json"));
+    EXPECT_NE(json.find("\"seed\": 12,"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"name\": \"casual\", \"reaction\": 8, \"timingSd\": 2"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("{\"level\": 3, \"grades\": {\"sensor\": 0, \"fuel\": 6, \"shield\": 6}, "
+                        "\"flights\": 3, \"wins\": "),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"lost\": {\"time limit\": 0, \"out of fuel\": "), std::string::npos)
+        << json;
 }
 
 TEST(Tool, CheckFailsOnABrokenLevelAndSaysWhere)
