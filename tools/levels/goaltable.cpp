@@ -14,11 +14,18 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                      int32_t holdTicks, int32_t slack, const Cancellation *cancel)
     : m_space(space), m_landings(std::move(landings)), m_pushes(pushTable),
       m_hold(std::max(1, holdTicks)), m_slack(std::max(0, slack)), m_shifts{0, -m_slack, m_slack},
-      m_cost(space.size(), kUnreachable)
+      m_run(space.size(), 0), m_cost(space.size(), kUnreachable)
 {
     // A few thousand states take well under a millisecond: a cancel is seen at once.
     constexpr uint32_t kPollEvery = 4096;
     uint32_t untilPoll = kPollEvery;
+    auto stop = [&] {
+        if (--untilPoll != 0)
+            return false;
+        untilPoll = kPollEvery;
+        m_cancelled = cancelRequested(cancel);
+        return m_cancelled;
+    };
     const int32_t limit = space.limit();
     const int32_t speeds = space.speeds();
     // The speeds a push comes from, for every speed it leads to (with fuel to spare).
@@ -32,8 +39,8 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
     }
 
     // How many free landings in a row a drift at each speed has made on reaching each position:
-    // a push that more keys follow must be held that long first.
-    std::vector<uint8_t> run(space.size(), 0);
+    // a push that more keys follow must be held that long first, and a press lands free only
+    // along such a run.
     for (int32_t dy = -limit; dy <= limit; ++dy) {
         for (int32_t dx = -limit; dx <= limit; ++dx) {
             if (dx == 0 && dy == 0)
@@ -45,8 +52,8 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                     if (m_landings.at(x, y) != BotlessFlight::Landing::Free)
                         continue;
                     const RouteStep before{x - dx, y - dy, dx, dy};
-                    const int32_t made = space.contains(before) ? run[space.index(before)] : 0;
-                    run[space.index({x, y, dx, dy})] = uint8_t(std::min(made + 1, 255));
+                    const int32_t made = space.contains(before) ? m_run[space.index(before)] : 0;
+                    m_run[space.index({x, y, dx, dy})] = uint8_t(std::min(made + 1, 255));
                 }
             }
         }
@@ -69,13 +76,15 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         if (!space.contains(held))
             return kUnreachable;
         const uint32_t h = space.index(held);
-        return run[h] >= hold && m_cost[h] != kUnreachable ? m_cost[h] + hold : kUnreachable;
+        return m_run[h] >= hold && m_cost[h] != kUnreachable ? m_cost[h] + hold : kUnreachable;
     };
 
-    // Dijkstra backwards on (pushes, ticks), one round per push count: a round's states come
-    // from pushes out of the round before and from ticks within it. A push counts once every
-    // place its press may land has a way on, at the worst of them; costs within a round then
-    // arrive out of order, so each round keeps one list per cost (Dial's buckets).
+    // Backwards from the goal on (pushes, ticks), one round per push count. A round's costs
+    // come from the pushes found in the round before (its seeds) and from drifting: a state a
+    // tick behind one that drifts on costs a tick more. So each seed, cheapest first, is
+    // carried back along its line while that is the least found; when the round is whole, its
+    // states give the next round's seeds: a push counts once every place its press may land
+    // has a way on, at the worst of them.
     using Buckets = std::vector<std::vector<uint32_t>>;
     auto add = [](Buckets &buckets, uint32_t cost, uint32_t state) {
         cost = std::min(cost, kPush - 1);
@@ -83,7 +92,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
             buckets.resize(size_t(cost) + 1);
         buckets[cost].push_back(state);
     };
-    Buckets round;
+    Buckets seeds;
     Buckets next;
     for (int32_t y = 0; y < kFieldHeight; ++y) {
         for (int32_t x = 0; x < kFieldWidth; ++x) {
@@ -93,72 +102,97 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                 for (int32_t dx = -limit; dx <= limit; ++dx) {
                     const RouteStep before{x - dx, y - dy, dx, dy};
                     if ((dx != 0 || dy != 0) && space.contains(before))
-                        add(round, 1, space.index(before));
+                        add(seeds, 1, space.index(before));
                 }
             }
         }
     }
-    for (uint32_t pushes = 0; !round.empty(); ++pushes) {
-        for (uint32_t cost = 0; cost < round.size(); ++cost) {
-            // The list may grow (and the buckets move) while it is read.
-            for (size_t i = 0; i < round[cost].size(); ++i) {
-                const uint32_t state = round[cost][i];
-                if (m_cost[state] != kUnreachable)
-                    continue;
-                if (--untilPoll == 0) {
-                    untilPoll = kPollEvery;
-                    if (cancelRequested(cancel)) {
-                        m_cancelled = true;
-                        return;
-                    }
-                }
-                m_cost[state] = pushes * kPush + cost;
-
-                const RouteStep s = space.decode(state);
-                // A tick that lands here from one speed behind, if landing here is allowed.
-                if ((s.dx != 0 || s.dy != 0) &&
-                    m_landings.at(s.x, s.y) == BotlessFlight::Landing::Free) {
-                    const RouteStep behind{s.x - s.dx, s.y - s.dy, s.dx, s.dy};
-                    if (space.contains(behind)) {
-                        const uint32_t at = space.index(behind);
-                        if (m_cost[at] == kUnreachable)
-                            add(round, cost + 1, at);
-                    }
-                }
-                // The push this state ends, and where it was made.
-                RouteStep pushed = s;
-                if (pushes > 0) {
-                    if (s.dx != 0 || s.dy != 0) {
-                        if (run[state] < hold)
-                            continue;
-                        pushed.x -= s.dx * m_hold;
-                        pushed.y -= s.dy * m_hold;
-                    }
-                }
-                if (!insidePlayfield(pushed.x, pushed.y))
-                    continue;
-                const uint32_t speed = state % uint32_t(speeds);
-                for (const int32_t u : from[speed]) {
-                    const int32_t ux = u % (2 * limit + 1) - limit;
-                    const int32_t uy = u / (2 * limit + 1) - limit;
-                    // Each press aim that could have landed here: the push counts when every
-                    // place it may land has a way on; this state may be the last of them.
-                    for (const int32_t e : landingShifts(ux, uy)) {
-                        const int32_t ax = pushed.x - ux * e;
-                        const int32_t ay = pushed.y - uy * e;
-                        const RouteStep aim{ax, ay, ux, uy};
-                        if (!space.contains(aim) || m_cost[space.index(aim)] != kUnreachable)
-                            continue;
-                        const uint32_t worst = worstLanding(aim, [&](const RouteStep &at) {
-                            return pushedHere(at.x, at.y, s.dx, s.dy);
-                        });
-                        if (worst != kUnreachable)
-                            add(next, worst % kPush, space.index(aim));
-                    }
+    std::vector<uint32_t> found; // the round's states, each once
+    for (uint32_t pushes = 0; !seeds.empty(); ++pushes) {
+        const uint32_t base = pushes * kPush;
+        const uint32_t ceiling = base + kPush - 1;
+        found.clear();
+        for (uint32_t cost = 0; cost < seeds.size(); ++cost) {
+            for (const uint32_t state : seeds[cost]) {
+                if (base + cost < m_cost[state]) {
+                    if (m_cost[state] == kUnreachable)
+                        found.push_back(state);
+                    m_cost[state] = base + cost;
                 }
             }
         }
-        std::swap(round, next);
+        for (uint32_t cost = 0; cost < seeds.size(); ++cost) {
+            for (const uint32_t state : seeds[cost]) {
+                if (m_cost[state] != base + cost)
+                    continue; // a drift got here for less, and went on from here
+                if (stop())
+                    return;
+                RouteStep s = space.decode(state);
+                if (s.dx == 0 && s.dy == 0)
+                    continue;
+                const int32_t stride = (s.dy * kFieldWidth + s.dx) * speeds;
+                uint32_t at = state;
+                uint32_t value = base + cost;
+                // A tick that lands here from one speed behind, if landing here is allowed.
+                while (m_landings.at(s.x, s.y) == BotlessFlight::Landing::Free) {
+                    s.x -= s.dx;
+                    s.y -= s.dy;
+                    if (!insidePlayfield(s.x, s.y))
+                        break;
+                    const auto behind = uint32_t(int32_t(at) - stride);
+                    const uint32_t more = std::min(value + 1, ceiling);
+                    if (more >= m_cost[behind])
+                        break;
+                    if (m_cost[behind] == kUnreachable)
+                        found.push_back(behind);
+                    m_cost[behind] = more;
+                    at = behind;
+                    value = more;
+                }
+            }
+        }
+
+        for (const uint32_t state : found) {
+            if (stop())
+                return;
+            const RouteStep s = space.decode(state);
+            // The push this state ends, and where it was made.
+            RouteStep pushed = s;
+            if (pushes > 0) {
+                if (s.dx != 0 || s.dy != 0) {
+                    if (m_run[state] < hold)
+                        continue;
+                    pushed.x -= s.dx * m_hold;
+                    pushed.y -= s.dy * m_hold;
+                }
+            }
+            if (!insidePlayfield(pushed.x, pushed.y))
+                continue;
+            const uint32_t speed = state % uint32_t(speeds);
+            for (const int32_t u : from[speed]) {
+                const int32_t ux = u % (2 * limit + 1) - limit;
+                const int32_t uy = u / (2 * limit + 1) - limit;
+                // Each press aim that could have landed here: the push counts when every
+                // place it may land has a way on. Every place found in this round leads here
+                // to the same worst, so only the first of them in the rule's order gives it.
+                const std::span<const int32_t> shifts = landingShifts(ux, uy);
+                for (size_t i = 0; i < shifts.size(); ++i) {
+                    const RouteStep aim{pushed.x - ux * shifts[i], pushed.y - uy * shifts[i], ux,
+                                        uy};
+                    if (!space.contains(aim) || m_cost[space.index(aim)] != kUnreachable)
+                        continue;
+                    size_t place = 0;
+                    const uint32_t worst = worstLanding(aim, [&](const RouteStep &at) {
+                        const size_t j = place++;
+                        const uint32_t c = pushedHere(at.x, at.y, s.dx, s.dy);
+                        return j < i && c / kPush == pushes ? kUnreachable : c;
+                    });
+                    if (worst != kUnreachable)
+                        add(next, worst % kPush, space.index(aim));
+                }
+            }
+        }
+        std::swap(seeds, next);
         next.clear();
     }
 }
@@ -183,12 +217,15 @@ uint32_t GoalTable::afterHolding(RouteStep s, int32_t ticks) const
 
 bool GoalTable::pressLandsFree(const RouteStep &s, int32_t ticks) const
 {
-    const int32_t step = ticks < 0 ? -1 : 1;
-    for (int32_t k = step; ticks != 0 && k != ticks + step; k += step) {
-        if (m_landings.at(s.x + s.dx * k, s.y + s.dy * k) != BotlessFlight::Landing::Free)
-            return false;
-    }
-    return true;
+    if (ticks == 0)
+        return true;
+    if (s.dx == 0 && s.dy == 0)
+        return m_landings.at(s.x, s.y) == BotlessFlight::Landing::Free;
+    // The landings on the way are a run of free ones that ends at the far place when the press
+    // is late, and a tick behind the aim when it is early.
+    const int32_t k = ticks > 0 ? ticks : -1;
+    const RouteStep end{s.x + s.dx * k, s.y + s.dy * k, s.dx, s.dy};
+    return m_space.contains(end) && m_run[m_space.index(end)] >= std::abs(ticks);
 }
 
 uint32_t GoalTable::pushedCost(const RouteStep &s, int32_t dx, int32_t dy, int32_t holdTicks) const

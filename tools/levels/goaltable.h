@@ -97,6 +97,8 @@ private:
     int32_t m_slack;
     std::array<int32_t, 3> m_shifts;
     bool m_cancelled = false;
+    // Free landings in a row a drift at each state's speed has made on reaching it.
+    std::vector<uint8_t> m_run;
     std::vector<uint32_t> m_cost;
 };
 
