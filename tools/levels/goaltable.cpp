@@ -209,6 +209,14 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
 
 uint32_t GoalTable::afterHolding(RouteStep s, int32_t ticks) const
 {
+    // A hold that lands free all the way ends where the drift runs say, without a walk.
+    if (ticks > 0 && (s.dx != 0 || s.dy != 0)) {
+        const RouteStep end{s.x + s.dx * ticks, s.y + s.dy * ticks, s.dx, s.dy};
+        if (m_space.contains(end) && m_run[slot(end)] >= ticks) {
+            const uint32_t c = m_cost[slot(end)];
+            return c == kUnreachable ? c : c + uint32_t(ticks);
+        }
+    }
     for (int32_t h = 0; h < ticks && (s.dx != 0 || s.dy != 0); ++h) {
         switch (m_landings.at(s.x + s.dx, s.y + s.dy)) {
         case BotlessFlight::Landing::Goal:
@@ -288,7 +296,7 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
                      const std::vector<const Profile *> &hands, const Cancellation *cancel)
     : m_map(map), m_record(record), m_flight(map, record.level, record.fuelGrade),
       m_space(kPlayerSpeedLimit), m_pushes(m_flight, m_space), m_landings(m_flight),
-      m_haven(size_t(kFieldWidth) * kFieldHeight, 0)
+      m_haven(size_t(kFieldWidth) * kFieldHeight, 0), m_freeAhead(m_space.size(), 0)
 {
     const auto began = std::chrono::steady_clock::now();
     std::vector<const Profile *> wanted = hands;
@@ -342,6 +350,26 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
             m_haven[size_t(y * kFieldWidth + x)] =
                 classifyPosition(map, x, y) == FlightStatus::Haven;
     }
+    // Ahead of a drift: each position counts the one after it, so the sweep goes against it.
+    const int32_t limit = m_space.limit();
+    for (int32_t dy = -limit; dy <= limit; ++dy) {
+        for (int32_t dx = -limit; dx <= limit; ++dx) {
+            if (dx == 0 && dy == 0)
+                continue;
+            for (int32_t i = 0; i < kFieldHeight; ++i) {
+                const int32_t y = dy > 0 ? kFieldHeight - 1 - i : i;
+                for (int32_t j = 0; j < kFieldWidth; ++j) {
+                    const int32_t x = dx > 0 ? kFieldWidth - 1 - j : j;
+                    const RouteStep after{x + dx, y + dy, dx, dy};
+                    if (m_landings.at(after.x, after.y) != BotlessFlight::Landing::Free)
+                        continue;
+                    const int32_t more =
+                        m_space.contains(after) ? m_freeAhead[m_space.index(after)] : 0;
+                    m_freeAhead[m_space.index({x, y, dx, dy})] = uint8_t(std::min(more + 1, 255));
+                }
+            }
+        }
+    }
     m_buildSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
@@ -353,6 +381,18 @@ const std::vector<std::unique_ptr<GoalTable>> &PlayLevel::tables(const Profile &
             return h.tables;
     }
     throw std::logic_error("no tables for the hand of " + hand.name);
+}
+
+int32_t PlayLevel::freeAhead(const RouteStep &s) const
+{
+    if (m_space.contains(s))
+        return m_freeAhead[m_space.index(s)];
+    int32_t free = 0;
+    while (free < 255 && (s.dx != 0 || s.dy != 0) &&
+           m_landings.at(s.x + s.dx * (free + 1), s.y + s.dy * (free + 1)) ==
+               BotlessFlight::Landing::Free)
+        ++free;
+    return free;
 }
 
 bool PlayLevel::haven(int32_t x, int32_t y) const

@@ -151,6 +151,8 @@ public:
     // Where a tick lands, without margin.
     const LandingMap &landings() const { return m_landings; }
     bool haven(int32_t x, int32_t y) const;
+    // Free landings in a row ahead of a drift from `state` (at most 255), without margin.
+    int32_t freeAhead(const RouteStep &state) const;
     double buildSeconds() const { return m_buildSeconds; }
     // A cancel came while the tables were searched: some are unfinished.
     bool cancelled() const { return m_cancelled; }
@@ -175,6 +177,7 @@ private:
     };
     std::vector<Hand> m_hands;
     std::vector<uint8_t> m_haven;
+    std::vector<uint8_t> m_freeAhead; // by the space's index
     double m_buildSeconds = 0;
     bool m_cancelled = false;
 };

@@ -328,15 +328,12 @@ int32_t Player::wallTicks(const RouteStep &s) const
 {
     if (s.dx == 0 && s.dy == 0)
         return kHorizon + 1;
-    const LandingMap &landings = m_level.landings();
-    for (int32_t h = 1; h <= kHorizon; ++h) {
-        const BotlessFlight::Landing l = landings.at(s.x + s.dx * h, s.y + s.dy * h);
-        if (l == BotlessFlight::Landing::Goal)
-            return kHorizon + 1;
-        if (l != BotlessFlight::Landing::Free)
-            return h;
-    }
-    return kHorizon + 1;
+    // The first landing that is not free: a wall, unless it is the goal.
+    const int32_t h = m_level.freeAhead(s) + 1;
+    if (h > kHorizon ||
+        m_level.landings().at(s.x + s.dx * h, s.y + s.dy * h) == BotlessFlight::Landing::Goal)
+        return kHorizon + 1;
+    return h;
 }
 
 int32_t Player::dodge(const RouteStep &s, int32_t fuel, int32_t elapsed, const GoalTable &table,
