@@ -345,6 +345,9 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
         for (const auto &table : hand.tables)
             m_cancelled = m_cancelled || !table || table->cancelled();
     }
+    // Unfinished tables are not flown by: the rest of the set-up would only keep Cancel waiting.
+    if (m_cancelled)
+        return;
     for (int32_t y = 0; y < kFieldHeight; ++y) {
         for (int32_t x = 0; x < kFieldWidth; ++x)
             m_haven[size_t(y * kFieldWidth + x)] =

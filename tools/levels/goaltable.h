@@ -6,6 +6,7 @@
 
 #include "cancellation.h"
 #include "flightspace.h"
+#include "largearray.h"
 #include "model/campaign.h"
 #include "profiles.h"
 
@@ -111,8 +112,8 @@ private:
     std::vector<int32_t> m_step; // a tick's move at each speed, in positions
     bool m_cancelled = false;
     // Free landings in a row a drift at each state's speed has made on reaching it.
-    std::vector<uint8_t> m_run;
-    std::vector<uint32_t> m_cost;
+    LargeArray<uint8_t> m_run;
+    LargeArray<uint32_t> m_cost;
 };
 
 // A level ready to be flown many times by simulated players: its record, and the tables the
@@ -177,7 +178,7 @@ private:
     };
     std::vector<Hand> m_hands;
     std::vector<uint8_t> m_haven;
-    std::vector<uint8_t> m_freeAhead; // by the space's index
+    LargeArray<uint8_t> m_freeAhead; // by the space's index
     double m_buildSeconds = 0;
     bool m_cancelled = false;
 };
