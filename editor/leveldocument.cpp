@@ -49,8 +49,7 @@ LevelDocument::LevelDocument() : LevelDocument(std::vector<TileMap>(kLevelCount,
 
 LevelDocument::LevelDocument(std::vector<TileMap> levels)
     : m_levels(std::move(levels)), m_revisions(m_levels.size(), 0)
-{
-}
+{}
 
 uint8_t LevelDocument::tile(int32_t slot, Spot spot) const
 {
@@ -84,10 +83,9 @@ bool LevelDocument::placePad(int32_t slot, Spot topLeft, const std::array<uint8_
         if (std::find(pad.begin(), pad.end(), map[size_t(index)]) != pad.end())
             set(slot, index, kTileFloor);
     }
-    const std::array<Spot, 4> spots = {Spot{topLeft.column, topLeft.row},
-                                       Spot{topLeft.column + 1, topLeft.row},
-                                       Spot{topLeft.column, topLeft.row + 1},
-                                       Spot{topLeft.column + 1, topLeft.row + 1}};
+    const std::array<Spot, 4> spots = {
+        Spot{topLeft.column, topLeft.row}, Spot{topLeft.column + 1, topLeft.row},
+        Spot{topLeft.column, topLeft.row + 1}, Spot{topLeft.column + 1, topLeft.row + 1}};
     for (size_t k = 0; k < spots.size(); ++k)
         set(slot, mapIndex(spots[k].column, spots[k].row), pad[k]);
     return true;
