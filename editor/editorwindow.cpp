@@ -86,9 +86,13 @@ EditorWindow::EditorWindow(EditorDialogs &dialogs, QWidget *parent)
 {
     m_ui->setupUi(this);
     m_mapView = new MapView;
-    // Twice the size where the screen has room for it.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        m_mapView->setZoom(screen->availableGeometry().width() >= 1600 ? 2 : 1);
+    // As large as the screen has room for, the map twice its size where it fits.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        m_mapView->setZoom(room.width() >= 1900 ? 2 : 1);
+        resize(std::min(room.width() >= 1900 ? 1800 : 1220, room.width()),
+               std::min(room.width() >= 1900 ? 1100 : 780, room.height()));
+    }
     m_ui->mapScroll->setWidget(m_mapView);
     m_ui->actionRedo->setShortcuts(
         {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
@@ -127,6 +131,9 @@ EditorWindow::EditorWindow(EditorDialogs &dialogs, QWidget *parent)
     connect(m_ui->actionShowRoute, &QAction::toggled, this, &EditorWindow::showLevel);
     connect(m_ui->actionShowHeatMap, &QAction::toggled, this, &EditorWindow::showLevel);
     connect(m_ui->actionFly, &QAction::triggered, this, &EditorWindow::fly);
+    connect(m_ui->actionPreviousLevel, &QAction::triggered, this,
+            [this] { selectLevel(m_slot - 1); });
+    connect(m_ui->actionNextLevel, &QAction::triggered, this, [this] { selectLevel(m_slot + 1); });
 
     connect(m_ui->levelList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row != m_slot)
@@ -232,6 +239,8 @@ bool EditorWindow::openFile(const QString &path)
 {
     OpenedSet opened = readLevelSetFile(path);
     if (!opened.error.isEmpty()) {
+        // Also on the terminal, for `talvo-editor FILE` started from one.
+        qWarning("talvo-editor: %s", qPrintable(opened.error));
         m_dialogs.showMessage(this, opened.error);
         return false;
     }
@@ -754,10 +763,13 @@ void EditorWindow::flightEnded(std::optional<Outcome> outcome)
         m_flown.insert({m_slot, m_document.level(m_slot)});
         refreshLevelList();
     }
-    m_ui->flightLabel->setText(
+    const QString text =
         !outcome ? QStringLiteral("Test flight of level %1: left before its end.").arg(m_slot)
         : won    ? QStringLiteral("Test flight of level %1: won.").arg(m_slot)
-                 : QStringLiteral("Test flight of level %1: lost.").arg(m_slot));
+                 : QStringLiteral("Test flight of level %1: lost.").arg(m_slot);
+    m_ui->flightLabel->setText(text);
+    // Also on the terminal, where a script that drives the editor can read it.
+    qInfo("%s", qPrintable(text));
 }
 
 // ---- Nothing lost ----

@@ -14,7 +14,6 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("talvo-editor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Talvo Level Editor"));
     QApplication::setDesktopFileName(QStringLiteral(TALVO_EDITOR_APP_ID));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(talvo::gameIcon())));
 
