@@ -301,7 +301,6 @@ void EditorWindow::refreshLevelList()
     m_ui->levelList->clear();
     for (int32_t slot = 0; slot < m_document.levelCount(); ++slot) {
         const TileMap &map = m_document.level(slot);
-        const QImage picture = levels::levelPicture(map, slot);
         const CampaignRecord record = slotRecord(slot, true);
         const Grades grades = record.grades();
         QString text = QStringLiteral("Level %1, %2 bots\nupgrades: sensor %3, fuel %4, shield %5")
@@ -312,12 +311,24 @@ void EditorWindow::refreshLevelList()
                            .arg(upgradesTaken(grades, Upgrade::Shield));
         if (m_flown.contains({slot, map}))
             text += QStringLiteral("\nflown");
-        new QListWidgetItem(
-            QIcon(QPixmap::fromImage(
-                picture.scaled(picture.size() / 4, Qt::KeepAspectRatio, Qt::SmoothTransformation))),
-            text, m_ui->levelList);
+        new QListWidgetItem(levelIcon(slot), text, m_ui->levelList);
     }
     m_ui->levelList->setCurrentRow(m_slot);
+}
+
+QIcon EditorWindow::levelIcon(int32_t slot)
+{
+    // An edit changes one level: the other pictures are drawn once and kept.
+    const std::pair key(slot, m_document.level(slot));
+    if (const auto found = m_icons.find(key); found != m_icons.end())
+        return found->second;
+    if (m_icons.size() >= 64)
+        m_icons.clear();
+    const QImage picture = levels::levelPicture(key.second, slot);
+    const QIcon icon(QPixmap::fromImage(
+        picture.scaled(picture.size() / 4, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_icons.emplace(key, icon);
+    return icon;
 }
 
 void EditorWindow::selectLevel(int32_t slot)

@@ -7,6 +7,7 @@
 #include "model/game.h"
 #include "proofrunner.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QTimer>
 #include <map>
@@ -63,6 +64,7 @@ private:
 
     void buildPalette();
     void refreshLevelList();
+    QIcon levelIcon(int32_t slot);
     void showLevel();
     void levelChanged();
     void updateTitle();
@@ -121,6 +123,7 @@ private:
         std::optional<bool> oracleWon;      // once its playtest ran to the end
     };
     std::map<std::pair<int32_t, TileMap>, Verdict> m_verdicts;
+    std::map<std::pair<int32_t, TileMap>, QIcon> m_icons;
     // Levels won in a test flight, in the slot they were flown in.
     std::set<std::pair<int32_t, TileMap>> m_flown;
 
