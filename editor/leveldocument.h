@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/geometry.h"
+#include "tools/levels/search.h"
 
 #include <array>
 #include <cstdint>
@@ -13,14 +14,8 @@
 
 namespace talvo::editor {
 
-// A tile of one level of the set.
-struct Spot
-{
-    int32_t column = 0;
-    int32_t row = 0;
-
-    friend bool operator==(const Spot &, const Spot &) = default;
-};
+// A tile of one level of the set, by column and row.
+using Spot = levels::Cell;
 
 constexpr bool onMap(Spot spot)
 {
