@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QProcess>
 #include <QSaveFile>
 #include <QScreen>
@@ -99,6 +100,9 @@ EditorWindow::EditorWindow(EditorDialogs &dialogs, QWidget *parent)
     m_ui->actionZoomIn->setShortcuts(
         {QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
     m_ui->actionShowRoute->setChecked(true);
+    m_ui->levelList->setToolTip(QStringLiteral(
+        "Each level with its live bots and the upgrades a campaign player has there"));
+    m_ui->playerTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     for (int32_t row = 0; row < m_ui->playerTable->rowCount(); ++row) {
         m_ui->playerTable->setItem(row, 0,
                                    new QTableWidgetItem(QString::fromStdString(
@@ -303,7 +307,7 @@ void EditorWindow::refreshLevelList()
         const TileMap &map = m_document.level(slot);
         const CampaignRecord record = slotRecord(slot, true);
         const Grades grades = record.grades();
-        QString text = QStringLiteral("Level %1, %2 bots\nupgrades: sensor %3, fuel %4, shield %5")
+        QString text = QStringLiteral("Level %1, %2 bots\nsensor %3, fuel %4, shield %5")
                            .arg(slot)
                            .arg(liveBots(slot))
                            .arg(upgradesTaken(grades, Upgrade::Sensor))
@@ -458,7 +462,6 @@ void EditorWindow::showPlaytest(const std::vector<PlayerTally> &players)
             ->setText(
                 QStringLiteral("%1 to %2 %").arg(percent(interval.low), percent(interval.high)));
     }
-    m_ui->playerTable->resizeColumnsToContents();
     m_ui->playtestProgress->setMaximum(std::max(1, planned));
     m_ui->playtestProgress->setValue(flown);
 }
