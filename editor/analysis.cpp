@@ -6,8 +6,8 @@
 #include "model/levelparams.h"
 #include "tools/levels/levelcheck.h"
 
+#include <cstdio>
 #include <mutex>
-#include <regex>
 #include <thread>
 
 namespace talvo::editor {
@@ -18,10 +18,13 @@ namespace {
 // writes ("level 3, column 5, row 0: ...").
 Problem problemOf(const std::string &failure)
 {
-    static const std::regex kAt(R"(^level \d+, column (\d+), row (\d+): )");
-    std::smatch match;
-    if (std::regex_search(failure, match, kAt))
-        return {std::stoi(match[1]), std::stoi(match[2]), failure};
+    int column = -1;
+    int row = -1;
+    int end = 0;
+    if (std::sscanf(failure.c_str(), "level %*d, column %d, row %d: %n", &column, &row, &end) ==
+            2 &&
+        end > 0)
+        return {column, row, failure};
     return {-1, -1, failure};
 }
 
