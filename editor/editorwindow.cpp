@@ -413,7 +413,8 @@ void EditorWindow::startProof()
 void EditorWindow::showFindings(const CheckFindings &findings)
 {
     m_findings = findings;
-    Verdict &verdict = m_verdicts[{m_slot, m_document.level(m_slot)}];
+    // Mid-drag the map on screen may have moved on: the verdict belongs to the level checked.
+    Verdict &verdict = m_verdicts[{m_proof.subjectSlot(), m_proof.subject()}];
     verdict.failure =
         findings.problems.empty() ? std::nullopt : std::optional(findings.problems.front().message);
     m_ui->checkLabel->setText(findings.problems.empty()
@@ -471,7 +472,7 @@ void EditorWindow::finishPlaytest(const QuickPlaytestResult &result, const QImag
     m_heatMap = heatMap;
     // The oracle sees every bot and never errs: if it wins no flight, no person will.
     const PlayerTally &oracle = result.players.back();
-    m_verdicts[{m_slot, m_document.level(m_slot)}].oracleWon = oracle.wins > 0;
+    m_verdicts[{m_proof.subjectSlot(), m_proof.subject()}].oracleWon = oracle.wins > 0;
     showLevel();
 }
 

@@ -76,6 +76,8 @@ void ProofRunner::prove(const TileMap &map, int32_t slot, const Settings &settin
 {
     stop();
     const uint64_t generation = m_generation;
+    m_subject = map;
+    m_subjectSlot = slot;
     // The check cannot be cancelled, but it takes a small part of a second; the newest one
     // always starts at once.
     auto done = std::make_shared<std::atomic<bool>>(false);

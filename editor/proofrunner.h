@@ -37,6 +37,9 @@ public:
     void stop();
     // Proof threads that have not ended yet, cancelled ones included.
     int32_t running() const;
+    // The level and slot of the newest request: what every finding reported is about.
+    const TileMap &subject() const { return m_subject; }
+    int32_t subjectSlot() const { return m_subjectSlot; }
 
 signals:
     void checked(const talvo::editor::CheckFindings &findings);
@@ -67,6 +70,8 @@ private:
     std::optional<Job> m_playtest;
     std::optional<Request> m_pending;
     uint64_t m_generation = 0;
+    TileMap m_subject{};
+    int32_t m_subjectSlot = 0;
 };
 
 } // namespace talvo::editor
