@@ -14,10 +14,21 @@ namespace {
 
 // Flights end a few a millisecond: the window hears of them at most this often.
 constexpr auto kProgressInterval = std::chrono::milliseconds(40);
+// A playtest starts once the edits have paused this long: its table build cannot be stopped, so
+// one started between two quick edits would only take the cores from the next.
+constexpr int kSettleMs = 150;
 
 } // namespace
 
-ProofRunner::ProofRunner(QObject *parent) : QObject(parent) {}
+ProofRunner::ProofRunner(QObject *parent) : QObject(parent)
+{
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    connect(&m_settle, &QTimer::timeout, this, [this] {
+        if (!m_playtest)
+            startPlaytest();
+    });
+}
 
 ProofRunner::~ProofRunner()
 {
@@ -90,8 +101,7 @@ void ProofRunner::prove(const TileMap &map, int32_t slot, const Settings &settin
          }),
          std::make_shared<Cancellation>(), done});
     m_pending = Request{map, slot, settings, generation};
-    if (!m_playtest)
-        startPlaytest();
+    m_settle.start();
 }
 
 void ProofRunner::startPlaytest()
@@ -144,7 +154,7 @@ void ProofRunner::startPlaytest()
             this,
             [this] {
                 reap();
-                if (!m_playtest)
+                if (!m_playtest && !m_settle.isActive())
                     startPlaytest();
             },
             Qt::QueuedConnection);

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QTimer>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -70,6 +71,7 @@ private:
     std::optional<Job> m_playtest;
     std::optional<Request> m_pending;
     uint64_t m_generation = 0;
+    QTimer m_settle;
     TileMap m_subject{};
     int32_t m_subjectSlot = 0;
 };
