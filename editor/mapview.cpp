@@ -153,10 +153,20 @@ void MapView::mouseMoveEvent(QMouseEvent *event)
 {
     const auto spot = spotAt(event->position().toPoint());
     emit hovered(spot);
-    if (m_dragging && spot && spot != m_lastDrag) {
-        m_lastDrag = spot;
-        emit dragged(*spot);
+    if (!m_dragging || !spot || spot == m_lastDrag)
+        return;
+    // Moves come merged when the window is busy: every tile on the way is dragged over, so a
+    // quick stroke leaves no gaps.
+    const Spot from = m_lastDrag.value_or(*spot);
+    const int32_t steps =
+        std::max(std::abs(spot->column - from.column), std::abs(spot->row - from.row));
+    for (int32_t step = 1; step <= steps; ++step) {
+        const Spot between{
+            from.column + int32_t(std::lround(double(spot->column - from.column) * step / steps)),
+            from.row + int32_t(std::lround(double(spot->row - from.row) * step / steps))};
+        emit dragged(between);
     }
+    m_lastDrag = spot;
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent *event)
