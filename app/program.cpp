@@ -23,7 +23,7 @@ GameApplication::GameApplication(int &argc, char **argv) : QApplication(beforeSt
     setApplicationName(kGameTitle);
     setDesktopFileName(QStringLiteral(TALVO_APP_ID));
     setWindowIcon(QIcon(QPixmap::fromImage(gameIcon())));
-    // Every way out goes through the terminate request, never through the last window closing.
+    // Every way out goes through the exit request, never through the last window closing.
     setQuitOnLastWindowClosed(false);
 }
 

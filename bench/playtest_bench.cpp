@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace talvo::levels {
 namespace {
@@ -119,6 +120,39 @@ void BM_OneTable(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OneTable)->Args({0, 6})->Args({5, 4})->Args({9, 3})->Unit(benchmark::kMillisecond);
+
+// How long a level's table build takes to stop once cancelled: the builds are cancelled a
+// while into their searches, and the time from the cancel to the constructor's return is what
+// a level editor's Cancel waits for.
+void BM_CancelTablesInProgress(benchmark::State &state)
+{
+    const auto level = int32_t(state.range(0));
+    const CampaignRecord record = campaignRecords()[size_t(level)];
+    double worst = 0;
+    for (auto _ : state) {
+        Cancellation cancel;
+        std::chrono::steady_clock::time_point cancelled;
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            cancelled = std::chrono::steady_clock::now();
+            cancel.cancel();
+        });
+        const PlayLevel built(levels()[size_t(level)], record, {}, &cancel);
+        const auto done = std::chrono::steady_clock::now();
+        canceller.join();
+        const double waited = std::chrono::duration<double>(done - cancelled).count();
+        state.SetIterationTime(waited);
+        worst = std::max(worst, waited);
+        benchmark::DoNotOptimize(built.cancelled());
+    }
+    state.counters["worst_ms"] = worst * 1000;
+}
+BENCHMARK(BM_CancelTablesInProgress)
+    ->Arg(0)
+    ->Arg(9)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The README's table: four players, ten levels with the campaign's grades, 1,000 flights each,
 // on two threads.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A tick frame with 40 visible bots and the vessel, composed and presented the way the parade
+// A tick frame with 40 visible bots and the vessel, composed and presented the way the flight
 // screen presents it, measured in the same run as a plain memcpy of the whole 598 x 494 buffer.
 // The goal: the whole tick frame within 1.5 times that memcpy.
 #include "model/game.h"
@@ -53,6 +53,12 @@ struct Parade
     Flight flight;
 };
 
+// What the playfield paints when its whole window is uncovered: the band of the buffer.
+void presentBand(QPainter &painter, const Scene &scene)
+{
+    painter.drawImage(toQRect(kPresentedBand), scene.buffer(), toQRect(kPresentedBand));
+}
+
 QImage screenImage()
 {
     QImage screen(kFieldWidth, kFieldHeight, QImage::Format_RGB32);
@@ -81,7 +87,7 @@ void BM_TickFrameComposeAndPresent(benchmark::State &state)
         parade.tick();
         scene.composeTickFrame(parade.flight);
         QPainter painter(&screen);
-        scene.present(painter);
+        presentBand(painter, scene);
         painter.end();
         benchmark::ClobberMemory();
     }
@@ -89,7 +95,7 @@ void BM_TickFrameComposeAndPresent(benchmark::State &state)
 }
 BENCHMARK(BM_TickFrameComposeAndPresent);
 
-// What the parade screen does each tick: compose, then put only the changed rectangles on the
+// What the flight screen does each tick: compose, then put only the changed rectangles on the
 // screen (the rest of the band already shows them). The full-band present above is what an
 // uncovered window costs.
 void BM_TickFrameComposeAndPresentChanged(benchmark::State &state)
@@ -132,7 +138,7 @@ void BM_PresentOnly(benchmark::State &state)
     QImage screen = screenImage();
     for (auto _ : state) {
         QPainter painter(&screen);
-        scene.present(painter);
+        presentBand(painter, scene);
         painter.end();
         benchmark::ClobberMemory();
     }

@@ -6,36 +6,16 @@
 #include "model/levelparams.h"
 #include "tools/levels/levelcheck.h"
 
-#include <cstdio>
-#include <mutex>
-#include <thread>
-
 namespace talvo::editor {
-
-namespace {
-
-// Until the check reports its tile apart from the text, the tile is read back from the text it
-// writes ("level 3, column 5, row 0: ...").
-Problem problemOf(const std::string &failure)
-{
-    int column = -1;
-    int row = -1;
-    int end = 0;
-    if (std::sscanf(failure.c_str(), "level %*d, column %d, row %d: %n", &column, &row, &end) ==
-            2 &&
-        end > 0)
-        return {column, row, failure};
-    return {-1, -1, failure};
-}
-
-} // namespace
 
 CheckFindings checkLevel(const TileMap &map, int32_t slot)
 {
     levels::LevelReport report = levels::checkLevel(map, slot);
     CheckFindings findings;
-    for (const std::string &failure : report.failures)
-        findings.problems.push_back(problemOf(failure));
+    for (size_t i = 0; i < report.problems.size(); ++i) {
+        const levels::LevelProblem &problem = report.problems[i];
+        findings.problems.push_back({problem.column, problem.row, report.failures[i]});
+    }
     findings.route = std::move(report.route);
     findings.narrowest = report.narrowest;
     findings.narrowestAt = report.narrowestAt;
@@ -60,45 +40,38 @@ runQuickPlaytest(const QuickPlaytest &test,
                  const std::function<void(size_t player, const PlayerTally &)> &onFlight,
                  const Cancellation &cancel)
 {
-    QuickPlaytestResult result;
-    result.record = slotRecord(test.slot, test.campaignGrades);
-    std::vector<const levels::Profile *> profiles;
-    for (const levels::Profile &profile : levels::playerProfiles())
-        profiles.push_back(&profile);
-    result.players.assign(profiles.size(), PlayerTally{0, 0, test.flights});
-    if (cancel.isCancelled()) {
-        result.cancelled = true;
-        return result;
+    const std::vector<levels::Profile> &profiles = levels::playerProfiles();
+    levels::PlaytestOptions options;
+    options.levels = {test.slot};
+    for (const levels::Profile &profile : profiles)
+        options.profiles.push_back(&profile);
+    options.flights = test.flights;
+    options.campaign = test.campaignGrades;
+    options.seed = test.seed;
+    options.threads = test.threads;
+    options.cancel = &cancel;
+    if (onFlight) {
+        options.onFlight = [&](const levels::PlaytestProgress &progress) {
+            onFlight(size_t(progress.profile - profiles.data()),
+                     PlayerTally{progress.flights, progress.wins, progress.planned});
+        };
     }
-    const levels::PlayLevel level(test.map, result.record, profiles);
+    // The playtest finds a level by its number in the set: the others are never flown.
+    std::vector<TileMap> maps(size_t(test.slot) + 1, test.map);
+    const levels::PlaytestResult played = levels::runPlaytest(maps, options);
 
-    // Flight k is player k % players' flight k / players, so all four fill in together.
-    const size_t total = profiles.size() * size_t(test.flights);
-    std::atomic<size_t> next{0};
-    std::mutex mutex;
-    auto work = [&] {
-        for (size_t k = next++; k < total && !cancel.isCancelled(); k = next++) {
-            const size_t player = k % profiles.size();
-            const levels::FlightResult flight = levels::playFlight(
-                level, *profiles[player], test.seed, int32_t(k / profiles.size()));
-            const std::lock_guard lock(mutex);
-            PlayerTally &tally = result.players[player];
-            ++tally.flights;
-            if (flight.ending == levels::Ending::Won)
-                ++tally.wins;
-            else
-                result.losses.push_back({int16_t(flight.x), int16_t(flight.y), flight.ending});
-            if (onFlight)
-                onFlight(player, tally);
+    QuickPlaytestResult result;
+    result.cancelled = played.cancelled;
+    result.record = slotRecord(test.slot, test.campaignGrades);
+    for (const levels::ProfileStats &player : played.profiles) {
+        if (player.levels.empty()) {
+            result.players.push_back({0, 0, test.flights});
+            continue;
         }
-    };
-    std::vector<std::thread> workers;
-    for (int32_t t = 1; t < test.threads; ++t)
-        workers.emplace_back(work);
-    work();
-    for (std::thread &worker : workers)
-        worker.join();
-    result.cancelled = cancel.isCancelled();
+        const levels::LevelStats &stats = player.levels.front();
+        result.players.push_back({stats.flights, stats.wins(), test.flights});
+        result.losses.insert(result.losses.end(), stats.losses.begin(), stats.losses.end());
+    }
     return result;
 }
 

@@ -6,10 +6,10 @@
 
 #include "model/campaign.h"
 #include "model/geometry.h"
+#include "tools/levels/cancellation.h"
 #include "tools/levels/playtest.h"
 #include "tools/levels/search.h"
 
-#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,18 +17,11 @@
 
 namespace talvo::editor {
 
-// Asked from the window, read by the workers between flights.
-class Cancellation
-{
-public:
-    void cancel() { m_cancelled.store(true, std::memory_order_relaxed); }
-    bool isCancelled() const { return m_cancelled.load(std::memory_order_relaxed); }
+// Asked from the window; the analysis polls it between flights and inside its table searches.
+using Cancellation = levels::Cancellation;
 
-private:
-    std::atomic<bool> m_cancelled{false};
-};
-
-// A fault the check found, at its tile when it names one (-1 otherwise).
+// A fault the check found, at its tile when it names one (-1 otherwise), worded as the level
+// tool words it (with the level and the place).
 struct Problem
 {
     int32_t column = -1;

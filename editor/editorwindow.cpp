@@ -472,7 +472,8 @@ void EditorWindow::finishPlaytest(const QuickPlaytestResult &result, const QImag
     m_heatMap = heatMap;
     // The oracle sees every bot and never errs: if it wins no flight, no person will.
     const PlayerTally &oracle = result.players.back();
-    m_verdicts[{m_proof.subjectSlot(), m_proof.subject()}].oracleWon = oracle.wins > 0;
+    if (oracle.flights > 0)
+        m_verdicts[{m_proof.subjectSlot(), m_proof.subject()}].oracleWon = oracle.wins > 0;
     showLevel();
 }
 

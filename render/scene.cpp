@@ -4,7 +4,6 @@
 #include "model/bots.h"
 #include "render/rasterops.h"
 
-#include <QPainter>
 #include <algorithm>
 
 namespace talvo {
@@ -170,12 +169,6 @@ const QImage &Scene::buffer() const
 std::span<const Rect> Scene::changedRects() const
 {
     return {m_changed.data(), m_changedCount};
-}
-
-void Scene::present(QPainter &painter) const
-{
-    painter.drawImage(QPoint(kPresentedBand.left, kPresentedBand.top), m_buffer,
-                      toQRect(kPresentedBand));
 }
 
 // Row by row, as the level start scans the map. A code without a picture repeats the cell

@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <span>
 
-class QPainter;
-
 namespace talvo {
 
 struct PixelView;
@@ -42,10 +40,6 @@ public:
     // band outside these rectangles are the same as in the previous frame. Valid until the next
     // frame is composed.
     std::span<const Rect> changedRects() const;
-
-    // Draws the band of the buffer at the same coordinates: pixel (x, y) of the buffer lands on
-    // (x, y) of the painter's device. Rows 0..25 are never drawn.
-    void present(QPainter &painter) const;
 
 private:
     // The tests look at the other bitmaps through this.

@@ -1,19 +1,32 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages the build, the game and the tests need, and nothing when all of
-# them are present. Runs as root, or through sudo.
+# Installs the Debian packages a build needs, and nothing when all of them are present. Runs as
+# root, or through sudo. Usage: scripts/setup.sh [play|test]
+#   play  building and running the game, its tools and its levels (the default)
+#   test  that, and what the tests, the fuzzers, the benchmarks and the package build need
 set -eu
 
-packages="
+play="
   build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-wayland libgl-dev
   fonts-liberation
+"
+test="
+  libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-apps x11-utils imagemagick python3
+  xvfb xauth xdotool x11-apps x11-utils python3
   desktop-file-utils appstream
   debhelper dpkg-dev fakeroot lintian man-db git weston
 "
+
+case "${1:-play}" in
+play) packages=$play ;;
+test) packages="$play $test" ;;
+*)
+  echo "usage: $0 [play|test]" >&2
+  exit 2
+  ;;
+esac
 
 missing=""
 for p in $packages; do

@@ -33,12 +33,9 @@ void applyTo(QWidget *w)
 
     auto *gauge = qobject_cast<Gauge *>(w);
     auto *shape = qobject_cast<Shape *>(w);
-    if (const auto c = designedColor(w, "designColor")) {
-        if (gauge)
-            gauge->setColor(*c);
-        else
-            setControlColor(w, *c);
-    }
+    // A gauge paints itself entirely from its fore and back colours.
+    if (const auto c = designedColor(w, "designColor"); c && !gauge)
+        setControlColor(w, *c);
     if (const auto c = designedColor(w, "designBrushColor"); c && shape)
         shape->setBrushColor(*c);
     if (const auto c = designedColor(w, "designForeColor"); c && gauge)

@@ -2,6 +2,7 @@
 #include "gauge.h"
 
 #include "colors.h"
+#include "gaugescale.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -44,10 +45,7 @@ void Gauge::setProgress(int value)
 
 int Gauge::percentDone() const
 {
-    const long long range = (long long)m_max - m_min;
-    if (range <= 0)
-        return 0;
-    return int(((long long)m_progress - m_min) * 100 / range);
+    return gaugePercent(m_progress, m_min, m_max);
 }
 
 void Gauge::setForeColor(BgrColor color)

@@ -35,8 +35,6 @@ public:
     void setForeColor(BgrColor color);
     BgrColor backColor() const { return m_backColor; }
     void setBackColor(BgrColor color);
-    BgrColor color() const { return m_color; }
-    void setColor(BgrColor color) { m_color = color; }
 
     QString text() const;
 
@@ -49,7 +47,6 @@ private:
     int m_progress = 0;
     BgrColor m_foreColor = kColorBlack;
     BgrColor m_backColor = kColorWhite;
-    BgrColor m_color = kColorWhite;
 };
 
 } // namespace talvo

@@ -11,6 +11,7 @@ Configured through the environment (tests/e2e/CMakeLists.txt sets it):
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -152,10 +153,10 @@ class GameTest(unittest.TestCase):
         self.x = XServer().__enter__()
         self.addCleanup(self.x.__exit__, None, None, None)
 
-    def start_game(self, with_levels=True):
+    def start_game(self, with_levels=True, arguments=()):
         if with_levels:
             copy_level_file(self.level_file, self.workdir)
-        game = Game(self.x, self.binary, self.workdir)
+        game = Game(self.x, self.binary, self.workdir, arguments)
         self.addCleanup(game.__exit__, None, None, None)
         return game
 
@@ -294,6 +295,28 @@ class GameTest(unittest.TestCase):
         shot = self.x.window_shot(flight)
         self.assert_colour(shot, (PLAYFIELD_LEFT + 5, PLAYFIELD_TOP + BAND_TOP + 5), WHITE,
                            "the playfield, white with no level loaded")
+        self.x.focus(box)
+        self.x.key("Return")
+        self.assert_ended(game)
+
+    def test_named_level_file_is_played_from_anywhere(self):
+        # No talvo.dat where the game starts: only the file named on the command line has levels.
+        named = os.path.join(self.workdir, "sets", "mine.dat")
+        os.makedirs(os.path.dirname(named))
+        shutil.copy(self.level_file, named)
+        game = self.start_game(with_levels=False, arguments=["sets/mine.dat"])
+        flight = self.fly(game)
+        border = (PLAYFIELD_LEFT, PLAYFIELD_TOP + BAND_TOP + 200)
+        poll("the level's border", 10,
+             lambda: True if self.x.window_shot(flight).rgb(*border) == BLACK else None)
+        self.assertEqual(self.x.windows_titled(MISSING_TITLE), [])
+
+    def test_named_level_file_that_does_not_exist_is_missing(self):
+        # The named file wins over the talvo.dat beside the game, and is reported missing.
+        game = self.start_game(arguments=["no-such-levels.dat"])
+        briefing = self.x.wait_for_window(self.briefing_title)
+        self.click_control(briefing, "continueButton")
+        box = self.x.wait_for_window(MISSING_TITLE)
         self.x.focus(box)
         self.x.key("Return")
         self.assert_ended(game)

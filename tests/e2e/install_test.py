@@ -85,14 +85,13 @@ class InstalledTree(unittest.TestCase):
         self.assertTrue(filecmp.cmp(os.path.join(self.level_dir, "talvo.dat"),
                                     environment("TALVO_LEVEL_FILE"), shallow=False))
 
-    def test_desktop_entry_is_valid_and_starts_the_installed_game_beside_its_levels(self):
+    def test_desktop_entry_is_valid_and_starts_the_installed_game(self):
         result = subprocess.run(["desktop-file-validate", self.desktop_file],
                                 capture_output=True, text=True, timeout=30)
         self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
         entry = self.desktop_entry()
         self.assertEqual(shlex.split(entry["Exec"]), [os.path.join(self.bindir, "talvo")])
-        self.assertEqual(entry["Path"], self.level_dir)
-        self.assertTrue(os.path.isfile(os.path.join(entry["Path"], "talvo.dat")))
+        self.assertNotIn("Path", entry, "the game finds its installed levels itself")
         self.assertEqual(entry["Icon"], self.app_id)
         self.assertEqual(entry["Name"], "Talvo")
         self.assertIn("Game", entry["Categories"].split(";"))
@@ -147,6 +146,24 @@ class InstalledTree(unittest.TestCase):
     def test_started_as_the_menu_starts_it_the_game_finds_its_levels(self):
         start_as_the_menu_does(self, self.desktop_entry())
 
+    def test_a_level_file_in_the_working_directory_wins_over_the_installed_one(self):
+        # A cut-short talvo.dat where the game starts: reading it fails with an error box, where
+        # the installed levels would have flown.
+        with tempfile.TemporaryDirectory(prefix="talvo-cwd-") as workdir:
+            with open(os.path.join(workdir, "talvo.dat"), "wb") as short:
+                short.write(b"\x0f" * 100)
+            briefing_form = os.path.join(environment("TALVO_UI_DIR"), "briefingscreen.ui")
+            with XServer() as x:
+                with Game(x, os.path.join(self.bindir, "talvo"), workdir) as game:
+                    briefing = x.wait_for_window(designed(briefing_form))
+                    x.click(briefing, *centre(designed(briefing_form, "continueButton")))
+                    box = x.wait_for_window("Talvo")
+                    x.focus(box)
+                    x.key("Return")
+                    # An error, not the end: the game goes on, back on the briefing screen.
+                    x.wait_until_gone(box)
+                    self.assertTrue(game.running(), game.output())
+
 
 def read_desktop_entry(path):
     parser = configparser.ConfigParser(interpolation=None, delimiters=("=",))
@@ -157,12 +174,12 @@ def read_desktop_entry(path):
 
 
 def start_as_the_menu_does(test, entry):
-    """Starts the game the desktop entry names in the directory it names, on a private X server:
-    the briefing screen comes up with its caption, and Continue flies level 0 from the level file
-    found there."""
+    """Starts the game the desktop entry names, from a directory with no levels in it, on a private
+    X server: the briefing screen comes up with its caption, and Continue flies level 0 from the
+    installed level file."""
     briefing_form = os.path.join(environment("TALVO_UI_DIR"), "briefingscreen.ui")
-    with XServer() as x:
-        game = Game(x, shlex.split(entry["Exec"])[0], entry["Path"])
+    with XServer() as x, tempfile.TemporaryDirectory(prefix="talvo-anywhere-") as anywhere:
+        game = Game(x, shlex.split(entry["Exec"])[0], anywhere)
         with game:
             briefing = x.wait_for_window(designed(briefing_form))
             # The class by which an X11 desktop matches the window to its entry.

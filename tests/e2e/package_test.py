@@ -71,7 +71,8 @@ class InstalledPackage(unittest.TestCase):
 
             entry = read_desktop_entry("/usr/share/applications/%s.desktop"
                                        % environment("TALVO_APP_ID"))
-            self.assertEqual((entry["Exec"], entry["Path"]), (GAME, LEVEL_DIR))
+            self.assertEqual(entry["Exec"], GAME)
+            self.assertNotIn("Path", entry)
             for path in (GAME, LEVEL_TOOL, LEVEL_DIR + "/talvo.dat",
                          "/usr/share/man/man6/talvo.6.gz", "/usr/share/man/man6/talvo-levels.6.gz",
                          "/usr/share/doc/talvo/copyright", "/usr/games/talvo-editor",

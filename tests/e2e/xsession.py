@@ -250,10 +250,11 @@ class XServer:
 class Game:
     """The game started in a working directory of its own, killed when the block ends."""
 
-    def __init__(self, xserver, binary, workdir):
+    def __init__(self, xserver, binary, workdir, arguments=()):
         self.log = tempfile.TemporaryFile()
         xserver.game = self
-        self.process = subprocess.Popen([os.path.abspath(binary)], cwd=workdir, env=xserver.env,
+        self.process = subprocess.Popen([os.path.abspath(binary), *arguments], cwd=workdir,
+                                        env=xserver.env,
                                         stdout=self.log, stderr=subprocess.STDOUT,
                                         preexec_fn=_die_with_parent)
 

@@ -75,6 +75,49 @@ TEST(CheckLevel, PadFaultsNameTheirTile)
     }
 }
 
+// The editor marks each problem on its tile: the place comes apart from the words, in the order
+// of the text lines, and a problem of the whole level has none.
+TEST(CheckLevel, ProblemsKeepTheirPlaceApartFromTheWords)
+{
+    struct Case
+    {
+        const char *name;
+        FixtureMap map;
+        int32_t column;
+        int32_t row;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"no start pad", FixtureMap().open(1, 8, 21, 9).goalPad(18, 9), -1, -1, "no start pad"},
+        {"piece missing", goodLevel().set(2, 9, kTileFloor), 2, 9,
+         "the start pad needs \\S here, found .."},
+        {"open frame", goodLevel().open(21, 8, 22, 8), 22, 8,
+         "the vessel can leave the playfield from here"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const LevelReport report = checkLevel(c.map, 6);
+        ASSERT_EQ(report.problems.size(), report.failures.size());
+        ASSERT_EQ(report.problems.size(), 1u) << allFailures(report);
+        EXPECT_EQ(report.problems[0].column, c.column);
+        EXPECT_EQ(report.problems[0].row, c.row);
+        EXPECT_EQ(report.problems[0].message, c.message);
+    }
+    EXPECT_TRUE(checkLevel(goodLevel(), 6).problems.empty());
+}
+
+// The pad rules alone, for a playtest that must not fly a level without a start or a goal.
+TEST(CheckLevel, StructureIsThePadRulesAlone)
+{
+    const LevelReport broken = checkStructure(FixtureMap().open(1, 8, 21, 9).startPad(3, 9), 2);
+    ASSERT_EQ(broken.failures.size(), 1u) << allFailures(broken);
+    EXPECT_EQ(broken.failures[0], "level 2: no goal pad");
+    // A level that leaks out of the playfield has sound pads: that is for check, not here.
+    const LevelReport leaky = checkStructure(goodLevel().open(21, 8, 22, 8), 2);
+    EXPECT_TRUE(leaky.failures.empty()) << allFailures(leaky);
+    EXPECT_FALSE(leaky.route);
+}
+
 TEST(CheckLevel, FlightFaultsNameTheirTile)
 {
     struct Case

@@ -2,11 +2,13 @@
 // talvo-levels as a level author runs it.
 #include "fixturemap.h"
 #include "model/levelfile.h"
+#include "support/levelbytes.h"
 #include "support/leveltool.h"
 #include "support/tempdir.h"
 #include "tools/levels/notation.h"
 #include "tools/levels/picture.h"
 
+#include <QCryptographicHash>
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -25,17 +27,16 @@ void writeFile(const std::filesystem::path &path, const std::string &text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::vector<unsigned char> bytesOf(const std::vector<TileMap> &levels)
-{
-    std::vector<unsigned char> bytes;
-    for (const TileMap &map : levels)
-        bytes.insert(bytes.end(), map.begin(), map.end());
-    return bytes;
-}
+using talvo::test::levelFileBytes;
+using talvo::test::tenOf;
 
-std::vector<TileMap> tenOf(const TileMap &map)
+// The SHA-256 of some bytes, as sha256sum prints it.
+std::string sha256Of(const std::vector<unsigned char> &bytes)
 {
-    return std::vector<TileMap>(size_t(kLevelCount), map);
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
+                                    QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
 }
 
 FixtureMap straightCorridor()
@@ -99,7 +100,7 @@ TEST(Tool, BadLevelFilesAreNamedNotTrusted)
 {
     TempDir dir;
     dir.write("short.dat", std::vector<unsigned char>(size_t(kLevelFileSize) - 1, 15));
-    dir.write("one.dat", bytesOf({straightCorridor()}));
+    dir.write("one.dat", levelFileBytes({straightCorridor()}));
     std::filesystem::create_directory(dir.file("folder.dat"));
     struct Case
     {
@@ -130,9 +131,9 @@ TEST(Tool, BadLevelFilesAreNamedNotTrusted)
 TEST(Tool, PlaytestRefusesBadInputAndWritesNothing)
 {
     TempDir dir;
-    dir.write("talvo.dat", bytesOf(tenOf(straightCorridor())));
+    dir.write("talvo.dat", levelFileBytes(tenOf(straightCorridor())));
     dir.write("short.dat", std::vector<unsigned char>(size_t(kLevelFileSize) - 1, 15));
-    dir.write("one.dat", bytesOf({straightCorridor()}));
+    dir.write("one.dat", levelFileBytes({straightCorridor()}));
     struct Case
     {
         const char *arguments;
@@ -164,12 +165,29 @@ TEST(Tool, PlaytestRefusesBadInputAndWritesNothing)
     }
 }
 
+// A level without its goal pad cannot end: the playtest says so instead of flying every flight
+// into the time limit.
+TEST(Tool, PlaytestRefusesALevelThatFailsThePadRules)
+{
+    TempDir dir;
+    auto levels = tenOf(straightCorridor());
+    levels[4] = FixtureMap().open(1, 8, 21, 9).startPad(3, 9);
+    dir.write("talvo.dat", levelFileBytes(levels));
+    const ToolRun run = runTool(dir, "playtest 3 4 --flights 2 --player oracle --markdown t.md");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("talvo.dat: level 4: no goal pad"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("t.md")));
+    // The other levels still fly.
+    EXPECT_EQ(runTool(dir, "playtest 3 --flights 2 --player oracle").status, 0);
+}
+
 TEST(Tool, PlaytestReportsWritesTheChartTheHeatMapsAndTheTable)
 {
     TempDir dir;
-    dir.write("talvo.dat", bytesOf(tenOf(straightCorridor())));
+    dir.write("talvo.dat", levelFileBytes(tenOf(straightCorridor())));
     const ToolRun run = runTool(dir, "playtest 1 3 --player oracle --player casual --flights 3 "
-                                     "--chart chart.png --heatmap maps --markdown table.md");
+                                     "--seed 12 --chart chart.png --heatmap maps "
+                                     "--markdown new/dir/table.md --json out/table.json");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("oracle: reaction 0 ticks (0 ms), timing error sd 0 ticks, no key-rate "
                            "limit, sees every bot"),
@@ -187,14 +205,29 @@ TEST(Tool, PlaytestReportsWritesTheChartTheHeatMapsAndTheTable)
         EXPECT_EQ(map.size(), QSize(kFieldWidth, kFieldHeight - kPresentedTop)) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("maps/level0.png")));
-    const std::string table = talvo::test::readFileText(dir.file("table.md"));
-    EXPECT_EQ(
-        table.rfind("| Level | oracle | casual | casual, flights lost to bots / walls / stranded / "
-                    "timeout |",
-                    0),
-        0u)
+    // The Markdown and the JSON go into directories that did not exist yet.
+    const std::string table = talvo::test::readFileText(dir.file("new/dir/table.md"));
+    const std::string hash = "sha256 " + sha256Of(levelFileBytes(tenOf(straightCorridor())));
+    EXPECT_EQ(table.rfind("Measured with seed 12, 3 flights per level and player, starting grades, "
+                          "level file " +
+                              hash +
+                              ".\n\n| Level | oracle | casual | casual, lost to the time "
+                              "limit / out of fuel / a wall / bots, % of all flights |",
+                          0),
+              0u)
         << table;
     EXPECT_NE(table.find("\n| 3 | "), std::string::npos) << table;
+    const std::string json = talvo::test::readFileText(dir.file("out/table.json"));
+    EXPECT_NE(json.find("\"seed\": 12,"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"name\": \"casual\", \"reaction\": 8, \"timingSd\": 2"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("{\"level\": 3, \"grades\": {\"sensor\": 0, \"fuel\": 6, \"shield\": 6}, "
+                        "\"flights\": 3, \"wins\": "),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"lost\": {\"time limit\": 0, \"out of fuel\": "), std::string::npos)
+        << json;
 }
 
 TEST(Tool, CheckFailsOnABrokenLevelAndSaysWhere)
@@ -202,7 +235,7 @@ TEST(Tool, CheckFailsOnABrokenLevelAndSaysWhere)
     TempDir dir;
     auto levels = tenOf(straightCorridor());
     levels[3] = FixtureMap(straightCorridor()).open(21, 9, 22, 9); // a hole in the east frame
-    dir.write("talvo.dat", bytesOf(levels));
+    dir.write("talvo.dat", levelFileBytes(levels));
 
     const ToolRun run = runTool(dir, "check");
     EXPECT_EQ(run.status, 1);
@@ -218,7 +251,7 @@ TEST(Tool, CheckFailsOnABrokenLevelAndSaysWhere)
 TEST(Tool, CheckPassesGoodLevels)
 {
     TempDir dir;
-    dir.write("levels.dat", bytesOf(tenOf(straightCorridor())));
+    dir.write("levels.dat", levelFileBytes(tenOf(straightCorridor())));
     const ToolRun run = runTool(dir, "check --file levels.dat");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("level  pushes  ticks  bots  narrowest passage\n"
@@ -233,7 +266,7 @@ TEST(Tool, SolvePrintsThePressesAndTheReplay)
     TempDir dir;
     dir.write(
         "one.dat",
-        bytesOf(
+        levelFileBytes(
             {FixtureMap().open(1, 8, 19, 9).open(18, 8, 19, 17).startPad(3, 9).goalPad(19, 16)}));
     const ToolRun run = runTool(dir, "solve 0 --file one.dat");
     EXPECT_EQ(run.status, 0) << run.err;
@@ -247,7 +280,7 @@ TEST(Tool, SolvePrintsThePressesAndTheReplay)
 
     dir.write(
         "sealed.dat",
-        bytesOf(
+        levelFileBytes(
             {FixtureMap().open(1, 2, 10, 17).open(12, 2, 21, 17).startPad(4, 5).goalPad(17, 14)}));
     const ToolRun none = runTool(dir, "solve 0 --file sealed.dat --fuel-grade 3");
     EXPECT_EQ(none.status, 1);
@@ -258,7 +291,7 @@ TEST(Tool, SolvePrintsThePressesAndTheReplay)
 TEST(Tool, RenderWritesThePictureWithTheRoute)
 {
     TempDir dir;
-    dir.write("talvo.dat", bytesOf(tenOf(straightCorridor())));
+    dir.write("talvo.dat", levelFileBytes(tenOf(straightCorridor())));
     const ToolRun run = runTool(dir, "render 4 level4.png --route");
     ASSERT_EQ(run.status, 0) << run.err;
     const QImage picture(QString::fromStdString(dir.file("level4.png").string()));

@@ -7,10 +7,12 @@
 #include "model/game.h"
 #include "model/levelparams.h"
 #include "tools/levels/levelset.h"
+#include "tools/levels/playreport.h"
 #include "tools/levels/playtest.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace talvo::levels {
 namespace {
@@ -31,6 +33,17 @@ TileMap openField()
     return FixtureMap().open(1, 2, 21, 17).startPad(4, 5).goalPad(18, 15);
 }
 
+// A long way round two bends: a route of several pushes.
+TileMap bend()
+{
+    return FixtureMap()
+        .open(1, 2, 21, 6)
+        .open(1, 7, 2, 16)
+        .open(1, 15, 21, 17)
+        .startPad(19, 4)
+        .goalPad(19, 16);
+}
+
 // A level started as the game starts it, with the bots made to order.
 Flight startedGame(const PlayLevel &level, uint64_t seed = 7)
 {
@@ -44,16 +57,20 @@ struct Watched
     FlightResult result;
     std::vector<KeyPress> presses;
     std::vector<int32_t> intended;
+    std::vector<DecisionAt> decisions;
     int32_t firstBotSeen = -1; // the first tick after which the screen showed a bot
 };
 
 Watched fly(const PlayLevel &level, const Profile &who, Flight flight, uint64_t motorSeed = 3,
-            std::function<Observation(const Flight &, bool)> look = {})
+            std::function<Observation(const Flight &, bool)> look = {},
+            std::function<int32_t(int32_t, int32_t)> land = {})
 {
     Watched w;
     FlightHooks hooks;
     hooks.presses = &w.presses;
     hooks.intended = &w.intended;
+    hooks.decisions = &w.decisions;
+    hooks.land = std::move(land);
     int32_t tick = 0;
     hooks.observe = [&](const Flight &g, bool all) {
         ++tick;
@@ -65,6 +82,19 @@ Watched fly(const PlayLevel &level, const Profile &who, Flight flight, uint64_t 
     Game game(level.record(), flight);
     w.result = flyPlayer(level, who, game, motorSeed, hooks);
     return w;
+}
+
+// The tick of the first decision in which two flights part (a large number if they never do).
+int32_t firstDifference(const std::vector<DecisionAt> &a, const std::vector<DecisionAt> &b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (!(a[i] == b[i]))
+            return std::min(a[i].tick, b[i].tick);
+    }
+    if (a.size() != b.size())
+        return a.size() > n ? a[n].tick : b[n].tick;
+    return 1 << 30;
 }
 
 TEST(Playtest, ProfilesAreTheNamedHumanLimits)
@@ -315,40 +345,78 @@ TEST(Playtest, ABotIsActedOnOnlyAReactionTimeAfterTheScreenShowsIt)
     EXPECT_GE(parted, actable);
 }
 
-TEST(Playtest, HiddenBotsNeverSteerThePlayer)
+// Two real games that differ only in one more bot, sent across the vessel's way from far off:
+// while the sensor does not show it, a player that knows only the screen presses the same keys
+// in both, until a reaction time after the screen first shows it. The oracle reads every bot,
+// so it parts sooner: the test can tell a player that peeks.
+TEST(Playtest, ABotTheSensorDoesNotShowChangesNothingUntilItShows)
 {
-    const LevelSet set = loadLevelSet(TALVO_LEVEL_FILE);
-    ASSERT_TRUE(set.error.empty()) << set.error;
-    const PlayLevel level(set.levels[3], startingRecord(3));
+    const PlayLevel level(openField(), startingRecord(0), {&profile("casual"), &profile("oracle")});
+    for (const char *name : {"casual", "oracle"}) {
+        SCOPED_TRACE(name);
+        const Profile &who = profile(name);
+        const Flight plain = startedGame(level, 21);
+        // Where the vessel is 150 ticks in, without the extra bot.
+        std::vector<std::pair<int32_t, int32_t>> path;
+        if (!who.seesAll)
+            path.emplace_back(plain.vessel.x, plain.vessel.y);
+        fly(level, who, plain, 5, [&](const Flight &f, bool all) {
+            path.emplace_back(f.vessel.x, f.vessel.y);
+            return observe(f, all);
+        });
+        ASSERT_GT(path.size(), 200u);
+        const auto [meetX, meetY] = path[150];
 
-    // The same screen, drawn from a game whose hidden bots have been moved across the field.
-    int32_t moved = 0;
-    auto elsewhere = [&](const Flight &g, bool all) {
-        Flight copy = g;
-        for (int32_t k = 0; k <= lastLiveBot(copy); ++k) {
-            if (copy.sensing[size_t(k)] == Sensing::Hidden) {
-                copy.bots[size_t(k)].x = kFieldWidth - copy.bots[size_t(k)].x;
-                copy.bots[size_t(k)].y = kFieldHeight + 20 - copy.bots[size_t(k)].y;
-                ++moved;
-            }
-        }
-        return observe(copy, all);
-    };
-    for (uint64_t seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE(seed);
-        const Watched plain = fly(level, profile("casual"), startedGame(level, seed), seed);
-        const Watched shifted =
-            fly(level, profile("casual"), startedGame(level, seed), seed, elsewhere);
-        EXPECT_EQ(plain.presses, shifted.presses);
-        EXPECT_EQ(plain.result.ending, shifted.result.ending);
-        EXPECT_EQ(plain.result.ticks, shifted.result.ticks);
+        Flight extra = plain;
+        const auto slot = size_t(++extra.lastBot);
+        extra.bots[slot] = {meetX + 150, meetY + 150, -1, -1}; // there at tick 150
+        ASSERT_LT(extra.bots[slot].x, kFieldWidth);
+        ASSERT_LT(extra.bots[slot].y, kFieldHeight);
+        int32_t shown = -1; // the first screen after the first frame that shows it
+        // The oracle is also given the first frame through the hook.
+        int32_t screen = who.seesAll ? -1 : 0;
+        const Watched a = fly(level, who, plain, 5);
+        const Watched b = fly(level, who, extra, 5, [&](const Flight &f, bool all) {
+            ++screen;
+            if (screen > 0 && shown < 0 && f.sensing[slot] != Sensing::Hidden)
+                shown = screen;
+            return observe(f, all);
+        });
+        ASSERT_GT(shown, 100) << "the bot must come into view late";
+        const int32_t parted = firstDifference(a.decisions, b.decisions);
+        ASSERT_LT(parted, 1 << 30) << "the bot changed nothing";
+        if (who.seesAll)
+            EXPECT_LT(parted, shown);
+        else
+            EXPECT_GE(parted, shown + who.reaction);
     }
-    EXPECT_GT(moved, 1000);
+}
 
-    // The oracle reads every bot, so the same move does change its flight: the test can fail.
-    const Watched plain = fly(level, profile("oracle"), startedGame(level, 1), 1);
-    const Watched shifted = fly(level, profile("oracle"), startedGame(level, 1), 1, elsewhere);
-    EXPECT_NE(plain.presses, shifted.presses);
+// A press that lands later than meant shows on the screen later, and that screen reaches the
+// decisions a reaction time after: before then every decision is the same as if it had landed
+// on time. (A player told where its press landed would part at once.)
+TEST(Playtest, ALatePressChangesNothingUntilTheScreenShowsIt)
+{
+    const Profile &casual = profile("casual");
+    const PlayLevel level(bend(), startingRecord(0), {&casual});
+    Flight alone = startedGame(level);
+    alone.lastBot = -1;
+    const Watched onTime = fly(level, casual, alone);
+    bool partedOnce = false;
+    for (const int32_t late : {1, 2, 3}) {
+        SCOPED_TRACE(late);
+        ASSERT_GT(onTime.presses.size(), size_t(late));
+        const int32_t landed = onTime.presses[size_t(late)].tick;
+        const Watched delayed = fly(level, casual, alone, 3, {}, [&](int32_t press, int32_t tick) {
+            return press == late ? tick + 3 : tick;
+        });
+        ASSERT_EQ(delayed.presses[size_t(late)].tick, landed + 3);
+        const int32_t parted = firstDifference(onTime.decisions, delayed.decisions);
+        // The screen after tick `landed` is the first to differ.
+        EXPECT_GE(parted, landed + 1 + casual.reaction);
+        partedOnce = partedOnce || parted < (1 << 30);
+    }
+    EXPECT_TRUE(partedOnce) << "no late press changed a decision";
 }
 
 TEST(Playtest, ObservationHoldsExactlyTheDrawnBots)
@@ -363,7 +431,12 @@ TEST(Playtest, ObservationHoldsExactlyTheDrawnBots)
     flight.bots[2] = {500, 300, 1, 1};
     flight.bots[3] = {301, 301, 1, 1}; // not live
     flight.sensing = {Sensing::Near, Sensing::Blip, Sensing::Hidden, Sensing::Near};
+    flight.fuel = 149;
+    flight.shield = 600;
     const Observation o = observe(flight, false);
+    // The gauges as they print: whole percent of 0..600, rounded down.
+    EXPECT_EQ(o.fuelPercent, 24);
+    EXPECT_EQ(o.shieldPercent, 100);
     ASSERT_EQ(o.botCount, 2);
     EXPECT_EQ(o.bots[0], (SeenBot{310, 300}));
     EXPECT_EQ(o.bots[1], (SeenBot{380, 300}));
@@ -372,62 +445,228 @@ TEST(Playtest, ObservationHoldsExactlyTheDrawnBots)
     EXPECT_EQ(observeStart(flight).botCount, 3);
 }
 
-TEST(Playtest, StrandedVesselGivesUpAfterThirtySeconds)
+// What a gauge's percent can stand for, as the player reads it back.
+TEST(Playtest, AGaugeReadingStandsForARangeOfUnits)
 {
-    const PlayLevel level(openField(), startingRecord(0), {&profile("casual")});
-    Flight flight = startedGame(level);
-    flight.lastBot = -1;
-    flight.fuel = 0;
-    Game stranded(level.record(), flight);
-    const FlightResult r = flyPlayer(level, profile("casual"), stranded, 1);
-    EXPECT_EQ(r.ending, Ending::Stranded);
-    EXPECT_EQ(r.ticks, 1000);
-
-    // Drifting without fuel is not stranded: the wall ends it first (no bots, so no drain,
-    // and the vessel then rests against it).
-    Flight drifting = startedGame(level);
-    drifting.lastBot = -1;
-    drifting.fuel = 0;
-    drifting.vessel.dx = -1;
-    Game drifter(level.record(), drifting);
-    const FlightResult d = flyPlayer(level, profile("casual"), drifter, 1);
-    EXPECT_EQ(d.ending, Ending::Stranded);
-    EXPECT_GT(d.ticks, 1000);
+    const int32_t rows[][3] = {
+        {0, 0, 5}, {24, 144, 149}, {25, 150, 155}, {99, 594, 599}, {100, 600, 600}};
+    for (const auto &[percent, least, most] : rows) {
+        SCOPED_TRACE(percent);
+        EXPECT_EQ(leastBehindPercent(percent), least);
+        EXPECT_EQ(mostBehindPercent(percent), most);
+    }
 }
 
+// One flight for each way a flight ends, each counted once: a loss has one cause, and the
+// shares are of all flights in the tables' win columns and the README, of the losses in the
+// text report.
+TEST(Playtest, EachFlightEndsOneWayAndCountsOnce)
+{
+    const Profile &casual = profile("casual");
+    const PlayLevel level(openField(), startingRecord(0), {&casual});
+    const TileMap sealed =
+        FixtureMap().open(1, 2, 10, 17).open(12, 2, 21, 17).startPad(4, 5).goalPad(17, 14);
+    const PlayLevel cutOff(sealed, startingRecord(0), {&casual});
+
+    // One bot far off, so a wall drains the shield; two units of shield, so one drain ends it.
+    auto fragile = [&](const PlayLevel &on, int32_t x, int32_t y, int32_t dx, int32_t fuel) {
+        Flight f = startedGame(on);
+        f.lastBot = 0;
+        f.bots[0] = {560, 470, 1, 1};
+        f.vessel = {x, y, dx, 0};
+        f.shield = 2;
+        f.fuel = fuel;
+        return f;
+    };
+    Flight alone = startedGame(level);
+    alone.lastBot = -1;
+    Flight waiting = startedGame(cutOff); // no way to the goal and nothing to end it
+    waiting.lastBot = -1;
+    Flight rammed = fragile(level, 300, 250, 0, 150);
+    rammed.bots[0] = {310, 250, 1, 1};
+
+    struct Case
+    {
+        const char *name;
+        const PlayLevel &on;
+        Flight flight;
+        Ending ending;
+    };
+    const Case cases[] = {
+        {"won", level, alone, Ending::Won},
+        {"time limit", cutOff, waiting, Ending::TimeLimit},
+        {"out of fuel", level, fragile(level, 28, 200, -1, 0), Ending::OutOfFuel},
+        {"wall", level, fragile(level, 28, 200, -1, 150), Ending::Wall},
+        {"bots", level, rammed, Ending::Bots},
+    };
+    std::vector<FlightResult> results;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Watched w = fly(c.on, casual, c.flight);
+        EXPECT_EQ(w.result.ending, c.ending);
+        results.push_back(w.result);
+    }
+    EXPECT_EQ(results[1].ticks, kFlightTickLimit);
+    EXPECT_EQ(results[3].ticks, 3); // 27, 26, then 25 is grey
+
+    const LevelStats stats = summarise(0, startingRecord(0), results);
+    EXPECT_EQ(stats.flights, 5);
+    EXPECT_EQ(stats.lost(), 4);
+    EXPECT_EQ(stats.endings, (std::array<int32_t, kEndings>{1, 1, 1, 1, 1}));
+    EXPECT_DOUBLE_EQ(stats.shareOfFlights(Ending::Wall), 0.2);
+    EXPECT_DOUBLE_EQ(stats.shareOfLosses(Ending::Wall), 0.25);
+    EXPECT_EQ(stats.shareOfLosses(Ending::Won), 0);
+    ASSERT_EQ(stats.losses.size(), 4u);
+
+    PlaytestResult table;
+    table.profiles.push_back({&casual, {stats}});
+    const PlaytestStamp stamp{7, 5, false, "abc"};
+    const std::string text = textReport(table, stamp);
+    EXPECT_NE(text.find("lost: time limit / out of fuel / wall / bots, % of losses"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("25.0 / 25.0 / 25.0 / 25.0\n"), std::string::npos) << text;
+    const std::string markdown = markdownReport(table, {}, stamp);
+    EXPECT_NE(markdown.find("Measured with seed 7, 5 flights per level and player, starting "
+                            "grades, level file sha256 abc."),
+              std::string::npos)
+        << markdown;
+    EXPECT_NE(markdown.find("% of all flights |"), std::string::npos) << markdown;
+    EXPECT_NE(markdown.find("| 0 | 20.0 % (3.6–62.4) | 20.0 / 20.0 / 20.0 / 20.0 % |"),
+              std::string::npos)
+        << markdown;
+}
+
+TEST(Playtest, ACurveRisesOnlyWithItsIntervalsApart)
+{
+    struct Row
+    {
+        int32_t earlier;
+        int32_t later; // wins of 1,000
+        bool rises;
+    };
+    // Intervals worked out from the score interval: 500 is 46.9–53.1 %, 560 52.9–59.0 %, 600
+    // 56.9–63.0 %, 980 96.9–98.7 %, 990 98.2–99.5 %, 1,000 99.6–100 %.
+    const Row rows[] = {{500, 560, false},
+                        {500, 600, true},
+                        {600, 500, false},
+                        {980, 1000, true},
+                        {990, 1000, false}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::to_string(row.earlier) + " to " + std::to_string(row.later));
+        LevelStats a;
+        a.flights = 1000;
+        a.endings[size_t(Ending::Won)] = row.earlier;
+        LevelStats b = a;
+        b.endings[size_t(Ending::Won)] = row.later;
+        EXPECT_EQ(risesBeyondNoise(a, b), row.rises);
+    }
+}
+
+// A table is the same on one thread as on two: every flight has its own seeds, and its place in
+// the table does not depend on which worker flew it.
 TEST(Playtest, ResultsDoNotDependOnTheNumberOfThreads)
 {
     const std::vector<TileMap> maps(size_t(kLevelCount), openField());
     PlaytestOptions options;
     options.levels = {2};
     options.profiles = {&profile("casual"), &profile("novice")};
-    options.flights = 8;
+    options.flights = 12;
     options.seed = 99;
     options.threads = 1;
     const PlaytestResult one = runPlaytest(maps, options);
     options.threads = 2;
     const PlaytestResult two = runPlaytest(maps, options);
-    ASSERT_EQ(one.profiles.size(), two.profiles.size());
-    for (size_t p = 0; p < one.profiles.size(); ++p) {
-        for (size_t l = 0; l < one.profiles[p].levels.size(); ++l) {
-            const LevelStats &a = one.profiles[p].levels[l];
-            const LevelStats &b = two.profiles[p].levels[l];
-            EXPECT_EQ(a.endings, b.endings);
-            EXPECT_EQ(a.medianShield, b.medianShield);
-            EXPECT_EQ(a.medianFuel, b.medianFuel);
-            EXPECT_EQ(a.medianSeconds, b.medianSeconds);
-            ASSERT_EQ(a.losses.size(), b.losses.size());
-            for (size_t i = 0; i < a.losses.size(); ++i)
-                EXPECT_EQ(a.losses[i].x, b.losses[i].x);
+    ASSERT_EQ(one.profiles.size(), 2u);
+    ASSERT_EQ(two.profiles.size(), 2u);
+    int32_t losses = 0;
+    for (size_t p = 0; p < 2; ++p) {
+        ASSERT_EQ(one.profiles[p].levels.size(), 1u);
+        ASSERT_EQ(two.profiles[p].levels.size(), 1u);
+        const LevelStats &a = one.profiles[p].levels[0];
+        const LevelStats &b = two.profiles[p].levels[0];
+        EXPECT_EQ(a.endings, b.endings);
+        EXPECT_EQ(a.medianShield, b.medianShield);
+        EXPECT_EQ(a.medianFuel, b.medianFuel);
+        EXPECT_EQ(a.medianSeconds, b.medianSeconds);
+        ASSERT_EQ(a.losses.size(), b.losses.size());
+        for (size_t i = 0; i < a.losses.size(); ++i) {
+            EXPECT_EQ(a.losses[i].x, b.losses[i].x);
+            EXPECT_EQ(a.losses[i].y, b.losses[i].y);
+            EXPECT_EQ(a.losses[i].ending, b.losses[i].ending);
         }
+        losses += a.lost();
     }
-    // Each flight is its own: one played alone is the same as in the run.
-    const PlayLevel level(openField(), startingRecord(2), {&profile("casual")});
-    const FlightResult alone = playFlight(level, profile("casual"), 99, 4);
-    const FlightResult again = playFlight(level, profile("casual"), 99, 4);
-    EXPECT_EQ(alone.ticks, again.ticks);
+    // Flights that all end alike would not show a shuffle.
+    EXPECT_GT(losses, 0);
     EXPECT_NE(botSeed(99, 2, 4), botSeed(99, 2, 5));
     EXPECT_NE(motorSeed(99, profile("casual"), 2, 4), motorSeed(99, profile("novice"), 2, 4));
+}
+
+// What a level editor sees while it waits: a report after every flight, counting up per profile
+// to the planned flights, and wins that add up to the table's.
+TEST(Playtest, ReportsEveryFinishedFlight)
+{
+    const std::vector<TileMap> maps(size_t(kLevelCount), openField());
+    PlaytestOptions options;
+    options.levels = {0, 1};
+    options.profiles = {&profile("expert"), &profile("oracle")};
+    options.flights = 5;
+    options.seed = 4;
+    std::vector<PlaytestProgress> seen;
+    options.onFlight = [&](const PlaytestProgress &p) {
+        seen.push_back(p);
+    };
+    const PlaytestResult result = runPlaytest(maps, options);
+    ASSERT_EQ(seen.size(), 20u);
+    EXPECT_FALSE(result.cancelled);
+    std::map<std::pair<const Profile *, int32_t>, PlaytestProgress> last;
+    for (const PlaytestProgress &p : seen) {
+        EXPECT_EQ(p.planned, 5);
+        auto &before = last[{p.profile, p.level}];
+        EXPECT_EQ(p.flights, before.flights + 1);
+        EXPECT_GE(p.wins, before.wins);
+        before = p;
+    }
+    ASSERT_EQ(last.size(), 4u);
+    for (size_t p = 0; p < 2; ++p) {
+        for (size_t l = 0; l < 2; ++l) {
+            const PlaytestProgress &end = last[{options.profiles[p], int32_t(l)}];
+            EXPECT_EQ(end.flights, 5);
+            EXPECT_EQ(end.wins, result.profiles[p].levels[l].wins());
+        }
+    }
+}
+
+// A cancel stops a playtest where it is, in the tables or among the flights, and says so.
+TEST(Playtest, ACancelStopsTheTablesAndTheFlights)
+{
+    const std::vector<TileMap> maps(size_t(kLevelCount), openField());
+    PlaytestOptions options;
+    options.levels = {0, 1};
+    options.profiles = {&profile("casual")};
+    options.flights = 50;
+    Cancellation cancel;
+    options.cancel = &cancel;
+    int32_t reports = 0;
+    // Cancelled from the third flight's report on: no more flights are started.
+    options.onFlight = [&](const PlaytestProgress &) {
+        if (++reports == 3)
+            cancel.cancel();
+    };
+    const PlaytestResult stopped = runPlaytest(maps, options);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_LE(reports, 4); // the other thread may finish the flight it had begun
+    EXPECT_TRUE(stopped.profiles.empty() || stopped.profiles[0].levels.empty());
+
+    // Already cancelled: the table search gives up and no flight is flown.
+    reports = 0;
+    const PlayLevel level(openField(), startingRecord(0), {&profile("casual")}, &cancel);
+    EXPECT_TRUE(level.cancelled());
+    EXPECT_TRUE(runPlaytest(maps, options).cancelled);
+    EXPECT_EQ(reports, 0);
+    // Without a cancel the same level's tables are whole.
+    EXPECT_FALSE(PlayLevel(openField(), startingRecord(0), {&profile("casual")}).cancelled());
 }
 
 // Better hands win at least as often: on the first level and on a fixture with narrow bends,
@@ -436,14 +675,8 @@ TEST(Playtest, BetterPlayersWinAtLeastAsOften)
 {
     const LevelSet set = loadLevelSet(TALVO_LEVEL_FILE);
     ASSERT_TRUE(set.error.empty()) << set.error;
-    const TileMap bend = FixtureMap()
-                             .open(1, 2, 21, 6)
-                             .open(1, 7, 2, 16)
-                             .open(1, 15, 21, 17)
-                             .startPad(19, 4)
-                             .goalPad(19, 16);
     std::array<int32_t, 4> wins{};
-    for (const TileMap &map : {set.levels[0], bend}) {
+    for (const TileMap &map : {set.levels[0], bend()}) {
         std::vector<TileMap> maps(size_t(kLevelCount), map);
         PlaytestOptions options;
         options.levels = {0};

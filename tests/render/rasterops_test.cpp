@@ -9,14 +9,7 @@
 namespace talvo {
 namespace {
 
-QImage made(int width, int height, const std::function<QRgb(int, int)> &pixel)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, pixel(x, y));
-    return image;
-}
+using test::made;
 
 // Pixels that say where they came from.
 QRgb sourcePixel(int x, int y)

@@ -7,6 +7,7 @@
 #include "render/scene.h"
 
 #include <QImage>
+#include <functional>
 #include <cstdint>
 #include <set>
 
@@ -63,6 +64,16 @@ inline const QImage &bitmap(const Scene &scene, Bitmap which)
 inline const QImage &background(const Scene &scene)
 {
     return SceneTestAccess::bitmap(scene, Bitmap::Background);
+}
+
+// A small image whose every pixel the test chose.
+inline QImage made(int width, int height, const std::function<QRgb(int, int)> &pixel)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, pixel(x, y));
+    return image;
 }
 
 inline constexpr QRgb kFloor = qRgb(224, 224, 128);

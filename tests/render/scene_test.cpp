@@ -16,15 +16,6 @@ namespace {
 
 using namespace talvo::test;
 
-QImage made(int width, int height, const std::function<QRgb(int, int)> &pixel)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, pixel(x, y));
-    return image;
-}
-
 // The white picture's pixels beyond the 598 x 494 the bitmaps take.
 constexpr QRgb kOutside = qRgb(255, 0, 200);
 
@@ -456,27 +447,20 @@ TEST(SceneBlip, ShowsItsOwnGreyAndBlueOverFloorAndObstacle)
     }
 }
 
-TEST(ScenePresent, DrawsTheBandAndNeverRows0To25)
+// Sprites may reach into rows 0..25 of the buffer; the band the screen presents (the paint box
+// draws nothing else, see the toolkit's tests) leaves them out.
+TEST(ScenePresent, TheBandLeavesOutTheRowsSpritesMayReach)
 {
     Scene scene(embeddedSheets());
     Flight flight = floorGame();
     flight.lastBot = 0;
     flight.bots[0] = {200, 20, 1, 1}; // reaches up to row 10
     scene.drawLevel(flight);
-
-    constexpr QRgb kScreen = qRgb(218, 218, 218);
-    QImage screen(598, 494, QImage::Format_RGB32);
-    screen.fill(kScreen);
-    {
-        QPainter painter(&screen);
-        scene.present(painter);
-    }
     const QImage buffer = rgb32(scene.buffer());
     EXPECT_NE(buffer.pixel(200, 10), buffer.pixel(100, 10)) << "the bot reaches the hidden rows";
-    for (int y = 0; y < 494; ++y)
-        for (int x = 0; x < 598; ++x)
-            ASSERT_EQ(screen.pixel(x, y), y < 26 ? kScreen : buffer.pixel(x, y)) << x << ", " << y;
     EXPECT_EQ(kPresentedBand, (Rect{0, 26, 598, 494}));
+    for (const Rect &changed : scene.changedRects())
+        EXPECT_GE(changed.top, 26);
 }
 
 // A flight on a map of havens around a beacon: the bots roam, turn up as bots, blips and nothing,

@@ -4,6 +4,7 @@
 // way, and nothing crashes.
 #include "model/levelfile.h"
 #include "model/random.h"
+#include "support/levelbytes.h"
 #include "support/leveltool.h"
 #include "support/tempdir.h"
 #include "tools/levels/levelset.h"
@@ -21,18 +22,11 @@ namespace {
 
 constexpr size_t kLongest = size_t(kLevelFileSize) + 1; // 4371
 
-std::vector<unsigned char> realLevelFile()
-{
-    std::ifstream in(TALVO_LEVEL_FILE, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The file's bytes cut or stretched to `size`: the real levels, then one more byte.
+// The real levels' bytes cut or stretched to `size`.
 std::vector<unsigned char> levelFileOf(size_t size)
 {
-    std::vector<unsigned char> bytes = realLevelFile();
-    bytes.resize(size, 15);
-    return bytes;
+    static const std::vector<TileMap> real = levels::loadLevelSet(TALVO_LEVEL_FILE).levels;
+    return levelFileBytes(real, size);
 }
 
 // Every record boundary, one byte either side of it, and the ends.

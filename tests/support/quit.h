@@ -6,7 +6,7 @@
 
 namespace talvo::test {
 
-// A terminate request leaves Qt refusing to run any further event loop in this process; a
+// An exit request leaves Qt refusing to run any further event loop in this process; a
 // short run of the main loop clears it, so the next test starts afresh.
 inline void clearQuitRequest()
 {

@@ -216,7 +216,7 @@ TEST_F(Briefing, WinningLevelEightThenNine)
 
 TEST_F(Briefing, GameCompletedBelowTheLimitsOffersNothing)
 {
-    // Level 9 reached with every grade short of its limit: were the hit marker set only after
+    // Level 9 reached with every grade short of its limit: were "no upgrade due" set only after
     // the briefing's show handler, that handler would offer all three upgrades.
     program->resumeGame(CampaignRecord{9, 1, 5, 4, true});
     bool noUpgradeDueWhenShown = false;

@@ -7,6 +7,7 @@
 #include "model/flight.h"
 #include "model/levelfile.h"
 #include "support/havenmap.h"
+#include "support/levelbytes.h"
 #include "support/quit.h"
 #include "support/tempdir.h"
 #include "toolkit/gauge.h"
@@ -79,14 +80,10 @@ private:
     }
 };
 
-inline std::vector<unsigned char> levelFileBytes(size_t size = size_t(kLevelFileSize))
+// Every level the haven map, or its first `size` bytes.
+inline std::vector<unsigned char> havenLevelFile(size_t size = size_t(kLevelFileSize))
 {
-    std::vector<unsigned char> bytes;
-    const TileMap map = havenMap();
-    for (int level = 0; level < kLevelCount; ++level)
-        bytes.insert(bytes.end(), map.begin(), map.end());
-    bytes.resize(size);
-    return bytes;
+    return levelFileBytes(tenOf(havenMap()), size);
 }
 
 class Screens : public ::testing::Test
@@ -94,7 +91,7 @@ class Screens : public ::testing::Test
 protected:
     void SetUp() override
     {
-        levelFile = dir.write(kLevelFileName, levelFileBytes());
+        levelFile = dir.write(kLevelFileName, havenLevelFile());
         program = std::make_unique<Program>(dialogs);
         briefingScreen = &program->briefingScreen();
         flightScreen = &program->flightScreen();

@@ -43,7 +43,7 @@ TEST_F(Lifecycle, MissingLevelFileShowsOneBoxAndEnds)
 TEST_F(Lifecycle, ShortLevelFileGoesBackToTheBriefingAndContinueRetries)
 {
     // Level 0 flown and won, then level 1's record is cut short.
-    dir.write(kLevelFileName, levelFileBytes(437 + 100));
+    dir.write(kLevelFileName, havenLevelFile(437 + 100));
     startFlight(briefingUi().continueButton);
     press(Qt::Key_Right);
     flyUntilEnd();
@@ -62,7 +62,7 @@ TEST_F(Lifecycle, ShortLevelFileGoesBackToTheBriefingAndContinueRetries)
     EXPECT_FALSE(briefingUi().shieldUpgradeButton->isEnabled()) << "no second upgrade";
 
     // Mended file: Continue reads it afresh and flies level 1.
-    dir.write(kLevelFileName, levelFileBytes());
+    dir.write(kLevelFileName, havenLevelFile());
     startFlight(briefingUi().continueButton);
     EXPECT_TRUE(flightScreen->levelReady());
     EXPECT_EQ(flightScreen->windowTitle(), QStringLiteral("Talvo - level 1"));
@@ -186,7 +186,7 @@ TEST_F(RealBoxes, LevelEndNoticesArePlain)
 {
     TempDir dir;
     flightScreen->setLevelFile(
-        QString::fromStdString(dir.write(kLevelFileName, levelFileBytes()).string()));
+        QString::fromStdString(dir.write(kLevelFileName, havenLevelFile()).string()));
     struct Case
     {
         int key;

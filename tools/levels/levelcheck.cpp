@@ -13,11 +13,29 @@ namespace talvo::levels {
 
 namespace {
 
-std::string where(int32_t level, Cell cell)
+// Writes each problem twice: as the line check prints, and with its place apart for an editor.
+class Findings
 {
-    return "level " + std::to_string(level) + ", column " + std::to_string(cell.column) + ", row " +
-           std::to_string(cell.row);
-}
+public:
+    explicit Findings(LevelReport &report) : m_report(report) {}
+
+    void at(Cell cell, const std::string &message)
+    {
+        m_report.problems.push_back({cell.column, cell.row, message});
+        m_report.failures.push_back("level " + std::to_string(m_report.level) + ", column " +
+                                    std::to_string(cell.column) + ", row " +
+                                    std::to_string(cell.row) + ": " + message);
+    }
+    void anywhere(const std::string &message)
+    {
+        m_report.problems.push_back({-1, -1, message});
+        m_report.failures.push_back("level " + std::to_string(m_report.level) + ": " + message);
+    }
+    size_t count() const { return m_report.problems.size(); }
+
+private:
+    LevelReport &m_report;
+};
 
 struct PadShape
 {
@@ -33,10 +51,9 @@ uint8_t tileAt(const TileMap &map, Cell cell)
     return map[size_t(mapIndex(cell.column, cell.row))];
 }
 
-bool checkPad(const TileMap &map, int32_t level, const PadShape &pad,
-              std::vector<std::string> &failures)
+bool checkPad(const TileMap &map, const PadShape &pad, Findings &findings)
 {
-    const size_t before = failures.size();
+    const size_t before = findings.count();
     const std::string anchorGlyph = tileGlyph(pad.codes[3]);
     std::vector<Cell> anchors;
     std::vector<Cell> pieces;
@@ -51,24 +68,24 @@ bool checkPad(const TileMap &map, int32_t level, const PadShape &pad,
     }
     if (anchors.empty()) {
         if (pieces.empty()) {
-            failures.push_back("level " + std::to_string(level) + ": no " + pad.name);
+            findings.anywhere(std::string("no ") + pad.name);
         } else {
-            failures.push_back(where(level, pieces.front()) + ": a piece of a " + pad.name +
-                               " without its tile " + anchorGlyph);
+            findings.at(pieces.front(), std::string("a piece of a ") + pad.name +
+                                            " without its tile " + anchorGlyph);
         }
         return false;
     }
     for (size_t i = 1; i < anchors.size(); ++i) {
-        failures.push_back(where(level, anchors[i]) + ": a second " + pad.name + " tile " +
-                           anchorGlyph + " (the first is at column " +
-                           std::to_string(anchors[0].column) + ", row " +
-                           std::to_string(anchors[0].row) + ")");
+        findings.at(anchors[i], std::string("a second ") + pad.name + " tile " + anchorGlyph +
+                                    " (the first is at column " +
+                                    std::to_string(anchors[0].column) + ", row " +
+                                    std::to_string(anchors[0].row) + ")");
     }
 
     const Cell anchor = anchors[0];
     if (anchor.column < 1 || anchor.row < 1) {
-        failures.push_back(where(level, anchor) + ": the " + pad.name +
-                           " needs the tiles above and to the left of " + anchorGlyph);
+        findings.at(anchor, std::string("the ") + pad.name +
+                                " needs the tiles above and to the left of " + anchorGlyph);
         return false;
     }
     const std::array<Cell, 3> spots = {Cell{anchor.column - 1, anchor.row - 1},
@@ -77,21 +94,21 @@ bool checkPad(const TileMap &map, int32_t level, const PadShape &pad,
     for (size_t k = 0; k < spots.size(); ++k) {
         const uint8_t found = tileAt(map, spots[k]);
         if (found != pad.codes[k]) {
-            failures.push_back(where(level, spots[k]) + ": the " + pad.name + " needs " +
-                               tileGlyph(pad.codes[k]) + " here, found " + tileGlyph(found));
+            findings.at(spots[k], std::string("the ") + pad.name + " needs " +
+                                      tileGlyph(pad.codes[k]) + " here, found " + tileGlyph(found));
         }
     }
     for (const Cell piece : pieces) {
         if (piece != spots[0] && piece != spots[1] && piece != spots[2]) {
-            failures.push_back(where(level, piece) + ": a stray piece " +
-                               tileGlyph(tileAt(map, piece)) + " of a " + pad.name);
+            findings.at(piece,
+                        "a stray piece " + tileGlyph(tileAt(map, piece)) + " of a " + pad.name);
         }
     }
     if (spots[0].row == 0) {
-        failures.push_back(where(level, spots[0]) + ": the " + pad.name +
-                           " reaches into row 0, which is never shown");
+        findings.at(spots[0],
+                    std::string("the ") + pad.name + " reaches into row 0, which is never shown");
     }
-    return failures.size() == before;
+    return findings.count() == before;
 }
 
 } // namespace
@@ -103,54 +120,56 @@ FlightRun replayRoute(const TileMap &map, int32_t level, int32_t fuelGrade, cons
     return flyFlight(game, route.presses, route.ticks + 1);
 }
 
-LevelReport checkLevel(const TileMap &map, int32_t level)
+LevelReport checkStructure(const TileMap &map, int32_t level)
 {
     LevelReport report;
     report.level = level;
     Flight params;
     applyLevelParameters(params, level, Grades{});
     report.bots = lastLiveBot(params) + 1;
-    const std::string name = "level " + std::to_string(level);
+    Findings findings(report);
+    checkPad(map, kStartPadShape, findings);
+    checkPad(map, kGoalPadShape, findings);
+    return report;
+}
 
-    const bool startOk = checkPad(map, level, kStartPadShape, report.failures);
-    const bool goalOk = checkPad(map, level, kGoalPadShape, report.failures);
-    if (!startOk || !goalOk)
+LevelReport checkLevel(const TileMap &map, int32_t level)
+{
+    LevelReport report = checkStructure(map, level);
+    if (!report.failures.empty())
         return report;
+    Findings findings(report);
 
     const Reach reach = exploreLevel(map, level);
-    if (reach.leavesGrid) {
-        report.failures.push_back(where(level, *reach.leavesGrid) +
-                                  ": the vessel can leave the playfield from here");
-    }
-    if (reach.entersRowZero) {
-        report.failures.push_back(where(level, *reach.entersRowZero) +
-                                  ": the vessel can reach row 0, which is never shown");
-    }
+    if (reach.leavesGrid)
+        findings.at(*reach.leavesGrid, "the vessel can leave the playfield from here");
+    if (reach.entersRowZero)
+        findings.at(*reach.entersRowZero, "the vessel can reach row 0, which is never shown");
 
+    Flight params;
+    applyLevelParameters(params, level, Grades{});
     const int32_t fuel = params.fuel;
     report.route = solveLevel(map, level, kSupplyGradeStart);
     if (!report.route) {
         Flight goal;
         goal.map = map;
         findStartAndGoal(goal);
-        report.failures.push_back(
-            where(level, cellAt(goal.goalX, goal.goalY)) +
-            (reach.goalReachable
-                 ? ": the goal is out of reach with " + std::to_string(fuel) + " fuel and no turbo"
-                 : ": the goal cannot be reached at all"));
+        findings.at(cellAt(goal.goalX, goal.goalY),
+                    reach.goalReachable ? "the goal is out of reach with " + std::to_string(fuel) +
+                                              " fuel and no turbo"
+                                        : std::string("the goal cannot be reached at all"));
         return report;
     }
 
     const Route &route = *report.route;
     if (route.pushes * 2 > fuel) {
-        report.failures.push_back(name + ": the fewest pushes to the goal are " +
-                                  std::to_string(route.pushes) + ", more than half of the " +
-                                  std::to_string(fuel) + " fuel");
+        findings.anywhere("the fewest pushes to the goal are " + std::to_string(route.pushes) +
+                          ", more than half of the " + std::to_string(fuel) + " fuel");
     }
     const FlightRun run = replayRoute(map, level, kSupplyGradeStart, route);
     if (run.outcome == Outcome::None || run.outcome == Outcome::Lost || run.ticks != route.ticks) {
-        report.failures.push_back(name + ": the route found does not win when flown (" +
-                                  std::to_string(run.ticks) + " ticks)");
+        findings.anywhere("the route found does not win when flown (" + std::to_string(run.ticks) +
+                          " ticks)");
     }
 
     report.narrowest = kFieldWidth + kFieldHeight;

@@ -2,17 +2,21 @@
 // talvo-levels: writes, checks and proves the level file.
 
 #include "levelcheck.h"
+#include "levelcompiler.h"
 #include "levelset.h"
 #include "model/levelfile.h"
 #include "model/levelparams.h"
 #include "model/thrust.h"
 #include "notation.h"
 #include "picture.h"
+#include "playreport.h"
 #include "playtest.h"
 #include "playtestpicture.h"
 #include "search.h"
 
+#include <QCryptographicHash>
 #include <QGuiApplication>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -38,8 +42,9 @@ constexpr const char *kUsage =
     "       talvo-levels solve LEVEL [--fuel-grade G] [--file FILE]\n"
     "       talvo-levels render LEVEL OUT.png [--route] [--fuel-grade G] [--file FILE]\n"
     "       talvo-levels playtest [LEVEL...] [--player P]... [--flights N] [--campaign]\n"
-    "                             [--seed S] [--threads T] [--heatmap DIR] [--chart OUT.png]\n"
-    "                             [--markdown OUT.md] [--file FILE]\n"
+    "                             [--seed S] [--threads T] [--sensitivity] [--heatmap DIR]\n"
+    "                             [--chart OUT.png] [--markdown OUT.md] [--json OUT.json]\n"
+    "                             [--file FILE]\n"
     "P is novice, casual, expert or oracle (all four unless given).\n"
     "FILE is the level file, talvo.dat in the working directory unless given.\n";
 
@@ -61,64 +66,103 @@ std::optional<int32_t> parseNumber(const std::string &text, int32_t low, int32_t
     return value;
 }
 
-// The options among the positional arguments: --file and, where they apply, --fuel-grade and
-// --route.
+// Every option of every command, parsed in one place; each command says which it takes.
 struct Options
 {
     std::vector<std::string> positional;
     std::string file = kLevelFileName;
     int32_t fuelGrade = kSupplyGradeStart;
     bool route = false;
+    // playtest
+    std::vector<const Profile *> players;
+    int32_t flights = 1000;
+    bool campaign = false;
+    uint64_t seed = 1;
+    int32_t threads = 2;
+    bool sensitivity = false;
+    std::string heatmap;
+    std::string chart;
+    std::string markdown;
+    std::string json;
     std::string error;
 };
 
-Options parseOptions(const std::vector<std::string> &args, bool takesFuelGrade,
-                     bool takesRoute = false)
+Options parseOptions(const std::vector<std::string> &args,
+                     std::initializer_list<std::string_view> takes)
 {
     Options options;
     for (size_t i = 0; i < args.size() && options.error.empty(); ++i) {
         const std::string &arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--file") {
-            if (hasValue)
-                options.file = args[++i];
+        const bool known = std::find(takes.begin(), takes.end(), arg) != takes.end();
+        if (!known) {
+            if (arg.size() > 1 && arg[0] == '-')
+                options.error = "unknown option " + arg;
             else
-                options.error = "--file needs a file name";
-        } else if (arg == "--fuel-grade" && takesFuelGrade) {
-            const auto grade = hasValue
-                                   ? parseNumber(args[++i], kSupplyGradeLimit, kSupplyGradeStart)
-                                   : std::nullopt;
+                options.positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--route") {
+            options.route = true;
+            continue;
+        }
+        if (arg == "--campaign") {
+            options.campaign = true;
+            continue;
+        }
+        if (arg == "--sensitivity") {
+            options.sensitivity = true;
+            continue;
+        }
+        // The rest take a value.
+        const std::optional<std::string> value =
+            i + 1 < args.size() ? std::optional(args[++i]) : std::nullopt;
+        if (arg == "--fuel-grade") {
+            const auto grade =
+                value ? parseNumber(*value, kSupplyGradeLimit, kSupplyGradeStart) : std::nullopt;
             if (grade)
                 options.fuelGrade = *grade;
             else
                 options.error = "--fuel-grade needs a grade from 3 to 6";
-        } else if (arg == "--route" && takesRoute) {
-            options.route = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            options.error = "unknown option " + arg;
+        } else if (arg == "--player") {
+            const Profile *profile = value ? findProfile(*value) : nullptr;
+            if (!profile)
+                options.error = "--player needs novice, casual, expert or oracle" +
+                                (value ? ", not " + *value : std::string());
+            else if (std::find(options.players.begin(), options.players.end(), profile) ==
+                     options.players.end())
+                options.players.push_back(profile);
+        } else if (arg == "--flights") {
+            const auto n = value ? parseNumber(*value, 1, 10000000) : std::nullopt;
+            if (n)
+                options.flights = *n;
+            else
+                options.error = "--flights needs a number of flights of at least 1";
+        } else if (arg == "--threads") {
+            const auto n = value ? parseNumber(*value, 1, 256) : std::nullopt;
+            if (n)
+                options.threads = *n;
+            else
+                options.error = "--threads needs a number from 1 to 256";
+        } else if (arg == "--seed") {
+            uint64_t seed = 0;
+            const char *end = value ? value->data() + value->size() : nullptr;
+            const auto parsed =
+                value ? std::from_chars(value->data(), end, seed) : std::from_chars_result{};
+            if (value && parsed.ec == std::errc() && parsed.ptr == end)
+                options.seed = seed;
+            else
+                options.error = "--seed needs a whole number";
+        } else if (!value) {
+            options.error = arg == "--file" ? "--file needs a file name" : arg + " needs a value";
         } else {
-            options.positional.push_back(arg);
+            (arg == "--file"      ? options.file
+             : arg == "--heatmap" ? options.heatmap
+             : arg == "--chart"   ? options.chart
+             : arg == "--json"    ? options.json
+                                  : options.markdown) = *value;
         }
     }
     return options;
-}
-
-bool readText(const std::string &path, std::string &text)
-{
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        std::cerr << path << ": cannot read it: it is a directory\n";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << path << ": cannot read it: " << std::strerror(errno) << "\n";
-        return false;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    return true;
 }
 
 const char *keyName(int32_t key)
@@ -141,28 +185,8 @@ int compileCommand(const std::vector<std::string> &args)
 {
     if (args.size() < 2)
         return usageError("compile needs an output file and at least one level source");
-    std::vector<TileMap> levels;
-    bool ok = true;
-    for (size_t i = 1; i < args.size(); ++i) {
-        std::string text;
-        if (!readText(args[i], text)) {
-            ok = false;
-            continue;
-        }
-        const ParsedLevel parsed = parseLevelText(text, args[i]);
-        for (const SourceError &error : parsed.errors)
-            std::cerr << error.text() << "\n";
-        ok = ok && parsed.errors.empty();
-        levels.push_back(parsed.map);
-    }
-    if (!ok)
-        return kExitFailed;
-    std::string error;
-    if (!saveLevelSet(args[0], levels, error)) {
-        std::cerr << error << "\n";
-        return kExitFailed;
-    }
-    return 0;
+    const std::vector<std::string> sources(args.begin() + 1, args.end());
+    return compileLevelFiles(args[0], sources, std::cerr) ? 0 : kExitFailed;
 }
 
 int decompileCommand(const std::vector<std::string> &args)
@@ -214,7 +238,7 @@ std::optional<LevelSet> loadAllLevels(const std::string &file)
 
 int checkCommand(const std::vector<std::string> &args)
 {
-    const Options options = parseOptions(args, false);
+    const Options options = parseOptions(args, {"--file"});
     if (!options.error.empty())
         return usageError(options.error);
     if (!options.positional.empty())
@@ -283,7 +307,7 @@ ChosenLevel chooseLevel(const Options &options, const std::string &levelArgument
 
 int solveCommand(const std::vector<std::string> &args)
 {
-    const Options options = parseOptions(args, true);
+    const Options options = parseOptions(args, {"--file", "--fuel-grade"});
     if (!options.error.empty())
         return usageError(options.error);
     if (options.positional.size() != 1)
@@ -323,7 +347,7 @@ int solveCommand(const std::vector<std::string> &args)
 
 int renderCommand(const std::vector<std::string> &args)
 {
-    const Options options = parseOptions(args, true, true);
+    const Options options = parseOptions(args, {"--file", "--fuel-grade", "--route"});
     if (!options.error.empty())
         return usageError(options.error);
     if (options.positional.size() != 2)
@@ -350,101 +374,13 @@ int renderCommand(const std::vector<std::string> &args)
     return status;
 }
 
-std::string percent(double rate)
-{
-    std::ostringstream text;
-    text << std::fixed << std::setprecision(1) << rate * 100;
-    return text.str();
-}
-
-std::string gradesText(const CampaignRecord &record)
-{
-    return std::to_string(record.sensorGrade) + "/" + std::to_string(record.fuelGrade) + "/" +
-           std::to_string(record.shieldGrade);
-}
-
-void printProfile(std::ostream &out, const ProfileStats &stats, bool campaign)
-{
-    out << stats.profile->describe() << "\n";
-    out << "level  grades  flights   won %   95 % interval  shield   fuel  time s   bots %  "
-           "walls %  stranded %  timeout %\n";
-    for (const LevelStats &level : stats.levels) {
-        const Interval ci = level.interval();
-        auto share = [&](Ending e) {
-            const int32_t losses = level.flights - level.wins();
-            return padded(losses ? percent(double(level.endings[size_t(e)]) / losses) : "-", 0);
-        };
-        std::ostringstream seconds;
-        seconds << std::fixed << std::setprecision(1) << level.medianSeconds;
-        out << padded(std::to_string(level.level), 5) << padded(gradesText(level.record), 8)
-            << padded(std::to_string(level.flights), 9) << padded(percent(level.winRate()), 8)
-            << padded(percent(ci.low) + " - " + percent(ci.high), 16)
-            << padded(std::to_string(int(level.medianShield)), 8)
-            << padded(std::to_string(int(level.medianFuel)), 7) << padded(seconds.str(), 8)
-            << padded(share(Ending::Bots), 9) << padded(share(Ending::Walls), 9)
-            << padded(share(Ending::Stranded), 12) << padded(share(Ending::Timeout), 11) << "\n";
-    }
-    if (campaign) {
-        std::ostringstream attempts;
-        attempts << std::fixed << std::setprecision(1) << stats.expectedAttempts();
-        out << "expected attempts to finish the game (sum of 1 / pass rate): " << attempts.str()
-            << "\n";
-    }
-    out << "\n";
-}
-
-// The README's table: pass rate and interval per level and profile, and the casual player's
-// causes of loss.
-std::string markdownTable(const PlaytestResult &result)
-{
-    std::ostringstream out;
-    out << "| Level |";
-    for (const ProfileStats &p : result.profiles)
-        out << " " << p.profile->name << " |";
-    const ProfileStats *casual = nullptr;
-    for (const ProfileStats &p : result.profiles) {
-        if (p.profile->name == "casual")
-            casual = &p;
-    }
-    if (casual)
-        out << " casual, flights lost to bots / walls / stranded / timeout |";
-    out << "\n|---|";
-    for (size_t i = 0; i < result.profiles.size(); ++i)
-        out << "---|";
-    if (casual)
-        out << "---|";
-    out << "\n";
-    const size_t levels = result.profiles.empty() ? 0 : result.profiles[0].levels.size();
-    for (size_t l = 0; l < levels; ++l) {
-        out << "| " << result.profiles[0].levels[l].level << " |";
-        for (const ProfileStats &p : result.profiles) {
-            const LevelStats &level = p.levels[l];
-            const Interval ci = level.interval();
-            out << " " << percent(level.winRate()) << " % (" << percent(ci.low) << "–"
-                << percent(ci.high) << ") |";
-        }
-        if (casual) {
-            const LevelStats &level = casual->levels[l];
-            auto share = [&](Ending e) {
-                return percent(double(level.endings[size_t(e)]) / level.flights);
-            };
-            out << " " << share(Ending::Bots) << " / " << share(Ending::Walls) << " / "
-                << share(Ending::Stranded) << " / " << share(Ending::Timeout) << " % |";
-        }
-        out << "\n";
-    }
-    for (const ProfileStats &p : result.profiles) {
-        std::ostringstream attempts;
-        attempts << std::fixed << std::setprecision(1) << p.expectedAttempts();
-        out << (&p == &result.profiles.front() ? "\nExpected attempts to finish the game: " : ", ")
-            << p.profile->name << " " << attempts.str();
-    }
-    out << ".\n";
-    return out.str();
-}
-
+// Writes `text` to `path`, making the directories it needs first.
 bool writeText(const std::string &path, const std::string &text)
 {
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty())
+        std::filesystem::create_directories(parent, ec);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
@@ -455,70 +391,31 @@ bool writeText(const std::string &path, const std::string &text)
     return true;
 }
 
+// The level file's SHA-256 in hex, as sha256sum prints it, for the stamp on a table.
+std::string fileSha256(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
+                                    QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
 int playtestCommand(const std::vector<std::string> &args)
 {
+    const Options parsed =
+        parseOptions(args, {"--file", "--player", "--flights", "--campaign", "--seed", "--threads",
+                            "--heatmap", "--chart", "--markdown", "--json", "--sensitivity"});
+    if (!parsed.error.empty())
+        return usageError(parsed.error);
     PlaytestOptions options;
-    options.flights = 1000;
-    std::string file = kLevelFileName;
-    std::string heatmapDir;
-    std::string chartPath;
-    std::string markdownPath;
-    std::vector<std::string> levelArgs;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        auto value = [&]() -> std::optional<std::string> {
-            if (!hasValue)
-                return std::nullopt;
-            return args[++i];
-        };
-        if (arg == "--file" || arg == "--heatmap" || arg == "--chart" || arg == "--markdown") {
-            const auto v = value();
-            if (!v)
-                return usageError(arg + " needs a value");
-            (arg == "--file"      ? file
-             : arg == "--heatmap" ? heatmapDir
-             : arg == "--chart"   ? chartPath
-                                  : markdownPath) = *v;
-        } else if (arg == "--player") {
-            const auto v = value();
-            const Profile *profile = v ? findProfile(*v) : nullptr;
-            if (!profile)
-                return usageError("--player needs novice, casual, expert or oracle" +
-                                  (v ? ", not " + *v : std::string()));
-            if (std::find(options.profiles.begin(), options.profiles.end(), profile) ==
-                options.profiles.end())
-                options.profiles.push_back(profile);
-        } else if (arg == "--flights") {
-            const auto v = value();
-            const auto n = v ? parseNumber(*v, 1, 10000000) : std::nullopt;
-            if (!n)
-                return usageError("--flights needs a number of flights of at least 1");
-            options.flights = *n;
-        } else if (arg == "--threads") {
-            const auto v = value();
-            const auto n = v ? parseNumber(*v, 1, 256) : std::nullopt;
-            if (!n)
-                return usageError("--threads needs a number from 1 to 256");
-            options.threads = *n;
-        } else if (arg == "--seed") {
-            const auto v = value();
-            uint64_t seed = 0;
-            const char *end = v ? v->data() + v->size() : nullptr;
-            const auto parsed =
-                v ? std::from_chars(v->data(), end, seed) : std::from_chars_result{};
-            if (!v || parsed.ec != std::errc() || parsed.ptr != end)
-                return usageError("--seed needs a whole number");
-            options.seed = seed;
-        } else if (arg == "--campaign") {
-            options.campaign = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError("unknown option " + arg);
-        } else {
-            levelArgs.push_back(arg);
-        }
-    }
-    for (const std::string &text : levelArgs) {
+    options.flights = parsed.flights;
+    options.campaign = parsed.campaign;
+    options.seed = parsed.seed;
+    options.threads = parsed.threads;
+    options.profiles = parsed.players;
+    for (const std::string &text : parsed.positional) {
         const auto level = parseNumber(text, 0, kLastLevel);
         if (!level)
             return usageError("no level " + text + ": levels are 0 to " +
@@ -533,7 +430,7 @@ int playtestCommand(const std::vector<std::string> &args)
         for (const Profile &profile : playerProfiles())
             options.profiles.push_back(&profile);
     }
-    const auto loaded = loadAllLevels(file);
+    const auto loaded = loadAllLevels(parsed.file);
     if (!loaded)
         return kExitFailed;
     const LevelSet &set = *loaded;
@@ -541,7 +438,7 @@ int playtestCommand(const std::vector<std::string> &args)
     // The chart's lettering needs the font database, which needs a GUI application; no window
     // is ever shown.
     std::unique_ptr<QGuiApplication> app;
-    if (!chartPath.empty()) {
+    if (!parsed.chart.empty()) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
@@ -552,16 +449,28 @@ int playtestCommand(const std::vector<std::string> &args)
 
     const auto began = std::chrono::steady_clock::now();
     const PlaytestResult result = runPlaytest(set.levels, options);
+    if (!result.refused.empty()) {
+        for (const std::string &failure : result.refused)
+            std::cerr << parsed.file << ": " << failure << "\n";
+        std::cerr << "talvo-levels: no playtest: a flight can neither start nor end there\n";
+        return kExitFailed;
+    }
+    PlaytestResult sensitivity;
+    if (parsed.sensitivity) {
+        PlaytestOptions variants = options;
+        variants.profiles.clear();
+        for (const Profile &profile : sensitivityProfiles())
+            variants.profiles.push_back(&profile);
+        sensitivity = runPlaytest(set.levels, variants);
+    }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
-    std::cout << "playtest: " << options.flights << " flights per level and player, seed "
-              << options.seed << ", "
-              << (options.campaign ? "campaign grades (sensor/fuel/shield as the game gives them)"
-                                   : "starting grades")
-              << "\n\n";
-    for (const ProfileStats &stats : result.profiles)
-        printProfile(std::cout, stats, options.campaign);
+    const PlaytestStamp stamp{options.seed, options.flights, options.campaign,
+                              fileSha256(parsed.file)};
+    std::cout << textReport(result, stamp);
+    if (parsed.sensitivity)
+        std::cout << "sensitivity of the casual player\n\n" << textReport(sensitivity, stamp);
     double slowest = 0;
     for (double t : result.tableSeconds)
         slowest = std::max(slowest, t);
@@ -570,22 +479,24 @@ int playtestCommand(const std::vector<std::string> &args)
               << " threads\n";
 
     bool ok = true;
-    if (!markdownPath.empty())
-        ok = writeText(markdownPath, markdownTable(result)) && ok;
-    for (const std::string &path : {chartPath, markdownPath}) {
-        if (!path.empty()) {
-            std::error_code ec;
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (!parsed.markdown.empty())
+        ok = writeText(parsed.markdown, markdownReport(result, sensitivity, stamp)) && ok;
+    if (!parsed.json.empty())
+        ok = writeText(parsed.json, jsonReport(result, sensitivity, stamp)) && ok;
+    if (!parsed.chart.empty()) {
+        std::error_code ec;
+        const std::filesystem::path parent = std::filesystem::path(parsed.chart).parent_path();
+        if (!parent.empty())
+            std::filesystem::create_directories(parent, ec);
+        if (!difficultyChart(result, options.campaign)
+                 .save(QString::fromStdString(parsed.chart), "PNG")) {
+            std::cerr << parsed.chart << ": cannot write it\n";
+            ok = false;
         }
     }
-    if (!chartPath.empty() &&
-        !difficultyChart(result, options.campaign).save(QString::fromStdString(chartPath), "PNG")) {
-        std::cerr << chartPath << ": cannot write it\n";
-        ok = false;
-    }
-    if (!heatmapDir.empty()) {
+    if (!parsed.heatmap.empty()) {
         std::error_code ec;
-        std::filesystem::create_directories(heatmapDir, ec);
+        std::filesystem::create_directories(parsed.heatmap, ec);
         for (size_t l = 0; l < options.levels.size(); ++l) {
             std::vector<LossMark> losses;
             for (const ProfileStats &stats : result.profiles) {
@@ -594,7 +505,7 @@ int playtestCommand(const std::vector<std::string> &args)
             }
             const int32_t level = options.levels[l];
             const auto path =
-                std::filesystem::path(heatmapDir) / ("level" + std::to_string(level) + ".png");
+                std::filesystem::path(parsed.heatmap) / ("level" + std::to_string(level) + ".png");
             const QImage picture = heatMap(set.levels[size_t(level)], losses, level,
                                            result.profiles[0].levels[l].record.fuelGrade);
             if (!picture.save(QString::fromStdString(path.string()), "PNG")) {

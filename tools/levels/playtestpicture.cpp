@@ -19,8 +19,10 @@ QColor endingColour(Ending ending)
     switch (ending) {
     case Ending::Bots:
         return QColor(230, 30, 30);
-    case Ending::Walls:
+    case Ending::Wall:
         return QColor(30, 90, 240);
+    case Ending::OutOfFuel:
+        return QColor(150, 60, 200);
     default:
         return QColor(240, 200, 0);
     }
@@ -70,7 +72,7 @@ QImage heatMap(const TileMap &map, const std::vector<LossMark> &losses, int32_t 
             painter.setBrush(endingColour(loss.ending).darker(160));
             painter.drawEllipse(at, 1.5, 1.5);
             break;
-        case Ending::Walls:
+        case Ending::Wall:
             painter.drawLine(at + QPointF(-2, -2), at + QPointF(2, 2));
             painter.drawLine(at + QPointF(-2, 2), at + QPointF(2, -2));
             break;

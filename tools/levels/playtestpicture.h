@@ -8,7 +8,8 @@
 namespace talvo::levels {
 
 // A level as the flight screen shows it, each tile shaded by the flights lost on it (red for
-// bots, blue for walls, stranded and timed-out flights in yellow, deeper with the count), each
+// bots, blue for walls, purple for out of fuel, yellow for the time limit, deeper with the
+// count), each
 // loss marked where it happened, and the route with the fewest pushes drawn over it.
 QImage heatMap(const TileMap &map, const std::vector<LossMark> &losses, int32_t level,
                int32_t fuelGrade);

@@ -100,9 +100,14 @@ TEST_F(BuiltLevels, FirstLevelsGrowAndTheLastIsTheLongest)
 
 TEST_F(BuiltLevels, MatchTheirSources)
 {
+    // The build's list of sources, level 0 first.
+    std::vector<std::string> sources;
+    std::istringstream list(TALVO_LEVEL_SOURCES);
+    for (std::string path; std::getline(list, path, '|');)
+        sources.push_back(path);
+    ASSERT_EQ(sources.size(), size_t(kLevelCount));
     for (int32_t level = 0; level < kLevelCount; ++level) {
-        const std::string path =
-            std::string(TALVO_LEVEL_SOURCES) + "/level" + std::to_string(level) + ".txt";
+        const std::string &path = sources[size_t(level)];
         std::ifstream in(path);
         std::ostringstream text;
         text << in.rdbuf();

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The tables a simulated player steers by: pushes and ticks to the goal from every state of a
+// level without bots, for each hand.
+
+#include "cancellation.h"
+#include "flightspace.h"
+#include "model/campaign.h"
+#include "profiles.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace talvo::levels {
+
+// Pushes and ticks to the goal from every state (position and speed) of a level, found by a
+// search backwards from the goal through the model's own tick and thrust rule, with fuel to
+// spare, for one hand: a push that another follows is held `holdTicks` ticks first. A player
+// with that hand that follows it greedily flies the fewest pushes from wherever it is.
+class GoalTable
+{
+public:
+    static constexpr uint32_t kUnreachable = 0xFFFFFFFFu;
+    static constexpr uint32_t kPush = 1u << 20; // a push outweighs any number of ticks
+
+    // `slack`: a push counts only where it does whether its press lands that many ticks early,
+    // on time or late, and at the worst of the three: the player aims where its timing error
+    // has room.
+    // A cancel stops the search within milliseconds and leaves the table unfinished.
+    GoalTable(const StateSpace &space, LandingMap landings, const PushTable &pushes,
+              int32_t holdTicks, int32_t slack = 0, const Cancellation *cancel = nullptr);
+
+    // Pushes * kPush + ticks, or kUnreachable.
+    uint32_t at(const RouteStep &state) const
+    {
+        return m_space.contains(state) ? m_cost[m_space.index(state)] : kUnreachable;
+    }
+
+    struct Plan
+    {
+        int32_t key = -1; // the arrow key to press now, -1 to drift
+        uint32_t cost = kUnreachable;
+    };
+    // The best thing to do from `state` with `fuel` left: drift, or one push after which the
+    // speed is held for `holdTicks` ticks (the table's hand's, or fewer in a hurry), judged at
+    // the worst place the press may land.
+    Plan plan(const RouteStep &state, int32_t fuel, int32_t holdTicks) const;
+    // The cost of a push to (dx, dy) from `state` held `holdTicks`, at the worst of the places
+    // the press may land; kUnreachable if any of them leads into a wall.
+    uint32_t pushedCost(const RouteStep &state, int32_t dx, int32_t dy, int32_t holdTicks) const;
+    // The one rule for where a press aimed with the vessel at `aim` may land, used by the search
+    // and by the plan alike: on time, or `slack` ticks early or late (a still vessel is where it
+    // is whenever the press lands). The worst of `cost` over those places, each given the vessel
+    // where the press lands; kUnreachable if the vessel meets a wall on the way to any of them
+    // or any costs kUnreachable.
+    template <class Cost> uint32_t worstLanding(const RouteStep &aim, Cost cost) const
+    {
+        uint32_t worst = 0;
+        for (const int32_t e : landingShifts(aim.dx, aim.dy)) {
+            if (!pressLandsFree(aim, e))
+                return kUnreachable;
+            const uint32_t c =
+                cost(RouteStep{aim.x + aim.dx * e, aim.y + aim.dy * e, aim.dx, aim.dy});
+            if (c == kUnreachable)
+                return c;
+            worst = std::max(worst, c);
+        }
+        return worst;
+    }
+    // The cost from `state` when it drifts `ticks` ticks first; kUnreachable if a wall is hit.
+    uint32_t afterHolding(RouteStep state, int32_t ticks) const;
+
+    const LandingMap &landings() const { return m_landings; }
+    int32_t holdTicks() const { return m_hold; }
+    int32_t slack() const { return m_slack; }
+    // The search was cancelled before it finished: the table is not to be flown by.
+    bool cancelled() const { return m_cancelled; }
+
+private:
+    StateSpace m_space;
+    LandingMap m_landings;
+    PushTable m_pushes;
+    // Whether a press aimed with the vessel at `state` and landing `ticks` ticks late (early if
+    // negative) finds the vessel on free ground all the way.
+    bool pressLandsFree(const RouteStep &state, int32_t ticks) const;
+    // Ticks from its aim at which a press made at speed (dx, dy) may land.
+    std::span<const int32_t> landingShifts(int32_t dx, int32_t dy) const
+    {
+        return {m_shifts.data(), (dx != 0 || dy != 0) && m_slack > 0 ? m_shifts.size() : 1};
+    }
+
+    int32_t m_hold;
+    int32_t m_slack;
+    std::array<int32_t, 3> m_shifts;
+    bool m_cancelled = false;
+    std::vector<uint32_t> m_cost;
+};
+
+// A level ready to be flown many times by simulated players: its record, and the tables the
+// players steer by, one set for each hand.
+class PlayLevel
+{
+public:
+    // What a table keeps room for: pixels from walls, and ticks of timing error either side.
+    struct Kind
+    {
+        int32_t margin = 0;
+        int32_t slack = 0;
+    };
+    // The tables a hand steers by, in the order it tries them: the first with a way on from
+    // where it is. Wide margins with room for the hand's timing error first, then the level as
+    // it is with less and less room for the error; the last keeps none of either.
+    static std::vector<Kind> ladder(const Profile &hand);
+    // The players keep to one pixel a tick on each axis, turbo or not: at two, stopping takes
+    // two presses, and a hand's key gap carries the vessel further than a corridor is wide.
+    static constexpr int32_t kPlayerSpeedLimit = 1;
+
+    // Tables for the hands of `hands`; every profile's when empty.
+    PlayLevel(const TileMap &map, const CampaignRecord &record,
+              const std::vector<const Profile *> &hands = {}, const Cancellation *cancel = nullptr);
+
+    const TileMap &map() const { return m_map; }
+    const CampaignRecord &record() const { return m_record; }
+    int32_t level() const { return m_record.level; }
+    int32_t speedLimit() const { return m_space.limit(); }
+    const PushTable &pushes() const { return m_pushes; }
+    const StateSpace &space() const { return m_space; }
+    // The tables of `hand`'s ladder, in its order.
+    const std::vector<std::unique_ptr<GoalTable>> &tables(const Profile &hand) const;
+    // The level as it is, with no room kept.
+    const GoalTable &tight(const Profile &hand) const { return *tables(hand).back(); }
+    // Where a tick lands, without margin.
+    const LandingMap &landings() const { return m_landings; }
+    bool haven(int32_t x, int32_t y) const;
+    double buildSeconds() const { return m_buildSeconds; }
+    // A cancel came while the tables were searched: some are unfinished.
+    bool cancelled() const { return m_cancelled; }
+
+private:
+    TileMap m_map;
+    CampaignRecord m_record;
+    BotlessFlight m_flight;
+    StateSpace m_space;
+    PushTable m_pushes;
+    LandingMap m_landings;
+    struct Hand
+    {
+        int32_t hold = 0;
+        int32_t slack = 0;
+        std::vector<std::unique_ptr<GoalTable>> tables;
+
+        bool fits(const Profile &hand) const
+        {
+            return hold == hand.holdTicks() && slack == hand.lead();
+        }
+    };
+    std::vector<Hand> m_hands;
+    std::vector<uint8_t> m_haven;
+    double m_buildSeconds = 0;
+    bool m_cancelled = false;
+};
+
+} // namespace talvo::levels

@@ -1,0 +1,455 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "player.h"
+
+#include "model/bots.h"
+#include "model/levelparams.h"
+#include "model/replay.h"
+#include "toolkit/gaugescale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace talvo::levels {
+
+namespace {
+
+// A bot expected closer than this makes the player dodge (contact is below 23 pixels), and a
+// way out keeps it at least kDangerRadius away where it can.
+constexpr int32_t kThreatRadius = 27;
+constexpr int32_t kDangerRadius = 34;
+constexpr int32_t kHorizon = 44;
+constexpr int32_t kHorizonStep = 2;
+// Fuel kept back for the route when dodging: a few pushes and half the route again, since
+// every dodge costs a way back too.
+constexpr int32_t kFuelReserve = 4;
+
+// A bot's place `ticks` ticks on, as the player expects it: straight on and back from the
+// playfield's edges.
+int32_t fold(int32_t v, int32_t low, int32_t high)
+{
+    const int32_t span = high - low;
+    int32_t p = (v - low) % (2 * span);
+    if (p < 0)
+        p += 2 * span;
+    return low + (p <= span ? p : 2 * span - p);
+}
+
+// A landing the vessel stops at, as the model stops it: against grey or the playfield's edge.
+bool stopsThere(BotlessFlight::Landing landing)
+{
+    return landing == BotlessFlight::Landing::Contact || landing == BotlessFlight::Landing::Outside;
+}
+
+} // namespace
+
+Observation observe(const Flight &flight, bool seesAll)
+{
+    Observation o;
+    o.x = flight.vessel.x;
+    o.y = flight.vessel.y;
+    o.fuelPercent = gaugePercent(flight.fuel, 0, kSupplyMax);
+    o.shieldPercent = gaugePercent(flight.shield, 0, kSupplyMax);
+    const int32_t last = lastLiveBot(flight);
+    for (int32_t k = 0; k <= last; ++k) {
+        if (seesAll || flight.sensing[size_t(k)] != Sensing::Hidden) {
+            const Bot &bot = flight.bots[size_t(k)];
+            o.bots[size_t(o.botCount++)] = {bot.x, bot.y};
+        }
+    }
+    return o;
+}
+
+Observation observeStart(const Flight &flight)
+{
+    return observe(flight, true);
+}
+
+int32_t leastBehindPercent(int32_t percent)
+{
+    // The smallest value whose whole percent reaches `percent`.
+    return (percent * kSupplyMax + 99) / 100;
+}
+
+int32_t mostBehindPercent(int32_t percent)
+{
+    return percent >= 100 ? kSupplyMax : leastBehindPercent(percent + 1) - 1;
+}
+
+Player::Player(const PlayLevel &level, const Profile &profile)
+    : m_level(level), m_profile(profile), m_screens(size_t(profile.reaction + 3)),
+      // A press lands within a few standard deviations of its aim, later only when the key rate
+      // holds it back: past that, a press the screen never showed did nothing.
+      m_forget(int32_t(std::ceil(4 * profile.timingSd)) + profile.pressGap() + 2),
+      // A bot closes in by at most its diagonal step plus the vessel's.
+      m_reach(kDangerRadius +
+              (profile.reaction + profile.lead() + kHorizon) * (3 + 3 * level.speedLimit()) / 2)
+{}
+
+const Observation &Player::screen(int32_t index) const
+{
+    return m_screens[size_t(index) % m_screens.size()];
+}
+
+void Player::see(int32_t index, const Observation &observation)
+{
+    m_screens[size_t(index) % m_screens.size()] = observation;
+}
+
+// A change of speed on one axis that the screens show is a press of the key that way: the
+// oldest such press still in mind is now seen.
+void Player::settle(int32_t change, int32_t more, int32_t less)
+{
+    if (change == 0)
+        return;
+    const int32_t key = change > 0 ? more : less;
+    const auto found = std::find_if(m_unseen.begin(), m_unseen.end(),
+                                    [&](const Press &p) { return p.key == key; });
+    if (found != m_unseen.end())
+        m_unseen.erase(found);
+}
+
+void Player::absorb(int32_t index)
+{
+    const Observation &now = screen(index);
+    if (index == 0) {
+        m_seen = {now.x, now.y, 0, 0};
+    } else {
+        // The speed of the last tick is the way the vessel moved between the two screens; what
+        // it differs by from the speed before is the presses that landed in between.
+        const Observation &before = screen(index - 1);
+        const int32_t dx = now.x - before.x;
+        const int32_t dy = now.y - before.y;
+        settle(dx - m_seen.dx, kRecordedRight, kRecordedLeft);
+        settle(dy - m_seen.dy, kRecordedDown, kRecordedUp);
+        const bool stopped = stopsThere(m_level.landings().at(now.x, now.y));
+        m_seen = {now.x, now.y, stopped ? 0 : dx, stopped ? 0 : dy};
+    }
+    std::erase_if(m_unseen, [&](const Press &p) { return p.aim + m_forget < index; });
+    m_absorbed = index;
+}
+
+PlayerDecision Player::decide(int32_t tick)
+{
+    const int32_t seenAt = tick - m_profile.reaction;
+    if (seenAt < 0)
+        return {};
+    while (m_absorbed < seenAt)
+        absorb(m_absorbed + 1);
+    if (tick < m_nextDecision)
+        return {};
+    const Observation &o = screen(seenAt);
+    const int32_t aim = tick + m_profile.lead();
+    int32_t fuel = 0;
+    RouteStep s;
+    if (!predict(seenAt, aim, s, fuel) || fuel <= 0)
+        return {};
+
+    // Faster than the tables go (a late press on top of the turbo): brake first.
+    const int32_t limit = m_level.speedLimit();
+    if (std::abs(s.dx) > limit || std::abs(s.dy) > limit) {
+        const int32_t brake = std::abs(s.dx) > limit ? (s.dx > 0 ? kRecordedLeft : kRecordedRight)
+                                                     : (s.dy > 0 ? kRecordedUp : kRecordedDown);
+        m_unseen.push_back({brake, aim});
+        m_nextDecision = tick + std::max({1, m_profile.lead(), m_profile.pressGap()});
+        return {brake, aim};
+    }
+
+    const int32_t hold = m_profile.holdTicks();
+    const GoalTable *table = nullptr;
+    GoalTable::Plan plan;
+    for (const auto &candidate : m_level.tables(m_profile)) {
+        plan = candidate->plan(s, fuel, hold);
+        if (plan.cost != GoalTable::kUnreachable) {
+            table = candidate.get();
+            break;
+        }
+    }
+    if (!table) {
+        // Nothing one key at a time will do, say stuck in a corner: keys as fast as they go.
+        table = &m_level.tight(m_profile);
+        plan = table->plan(s, fuel, 0);
+    }
+    int32_t key = plan.key;
+
+    trackBots(o, seenAt);
+    if (m_trackCount > 0) {
+        const int32_t elapsed = aim - seenAt;
+        // Where the plan is heading: its key, and the keys that follow at once.
+        RouteStep planned = s;
+        int32_t left = fuel;
+        for (int32_t k = key, n = 0; k >= 0 && n < 3; ++n) {
+            applyKey(k, planned, left);
+            k = table->plan(planned, left, hold).key;
+        }
+        // Once dodging, the way back must be clearly safe.
+        const int32_t radius = m_dodging ? kDangerRadius : kThreatRadius;
+        if (danger(planned, elapsed, radius * radius) < radius * radius)
+            key = dodge(s, fuel, elapsed, *table, plan);
+        else
+            m_dodging = false;
+    } else {
+        m_dodging = false;
+    }
+    if (key < 0)
+        return {};
+    m_unseen.push_back({key, aim});
+    // The hand is busy until it believes the key pressed, and then its key rate holds it.
+    m_nextDecision = tick + std::max({1, m_profile.lead(), m_profile.pressGap()});
+    return {key, aim};
+}
+
+void Player::applyKey(int32_t key, RouteStep &s, int32_t &fuel) const
+{
+    const int32_t limit = m_level.speedLimit();
+    if (std::abs(s.dx) > limit || std::abs(s.dy) > limit)
+        return; // beyond the push table: the next screen will tell
+    const int32_t speed = PushTable::speedIndex(s.dx, s.dy, limit);
+    for (size_t k = 0; k < kArrowKeys.size(); ++k) {
+        if (kArrowKeys[k] != key)
+            continue;
+        const int32_t v = m_level.pushes().next(fuel == 1, speed, k);
+        if (v >= 0 && fuel > 0) {
+            s.dx = v % (2 * limit + 1) - limit;
+            s.dy = v / (2 * limit + 1) - limit;
+            --fuel;
+        }
+    }
+}
+
+// Where the vessel will be before tick `aim`: the screen seen after `seenAt` ticks, with the
+// speed the screens show, and on top of it every press not yet shown, at the tick it was meant
+// for (or at once, if that has passed). The fuel is the least the gauge may stand for.
+bool Player::predict(int32_t seenAt, int32_t aim, RouteStep &s, int32_t &fuel) const
+{
+    s = m_seen;
+    const int32_t percent = screen(seenAt).fuelPercent;
+    // An empty-looking gauge may hide a few units: a key may still do something.
+    fuel = std::max(leastBehindPercent(percent), std::min(mostBehindPercent(percent), 1));
+    const LandingMap &landings = m_level.landings();
+    for (int32_t t = seenAt; t < aim; ++t) {
+        for (const Press &press : m_unseen) {
+            if (std::max(press.aim, seenAt) == t)
+                applyKey(press.key, s, fuel);
+        }
+        const BotlessFlight::Landing landing = landings.at(s.x + s.dx, s.y + s.dy);
+        if (landing == BotlessFlight::Landing::Goal)
+            return false;
+        s.x += s.dx;
+        s.y += s.dy;
+        if (landing != BotlessFlight::Landing::Free) {
+            s.dx = 0;
+            s.dy = 0;
+        }
+    }
+    return true;
+}
+
+void Player::trackBots(const Observation &o, int32_t seenAt)
+{
+    m_trackCount = 0;
+    const Observation *before = seenAt > 0 ? &screen(seenAt - 1) : nullptr;
+    for (int32_t i = 0; i < o.botCount; ++i) {
+        const SeenBot &b = o.bots[size_t(i)];
+        // Bots that cannot come near within the horizon are left out.
+        const int32_t ox = b.x - o.x;
+        const int32_t oy = b.y - o.y;
+        if (ox * ox + oy * oy > m_reach * m_reach)
+            continue;
+        BotTrack track{b.x, b.y, b.x <= o.x ? 1 : -1, b.y <= o.y ? 1 : -1};
+        if (before) {
+            for (int32_t j = 0; j < before->botCount; ++j) {
+                const SeenBot &p = before->bots[size_t(j)];
+                const int32_t ddx = b.x - p.x;
+                const int32_t ddy = b.y - p.y;
+                if ((ddx == 1 || ddx == -1) && (ddy == 1 || ddy == -1)) {
+                    track.dx = ddx;
+                    track.dy = ddy;
+                    break;
+                }
+            }
+        }
+        m_tracks[size_t(m_trackCount++)] = track;
+    }
+}
+
+int32_t Player::danger(const RouteStep &s, int32_t elapsed, int32_t enough, int32_t walls) const
+{
+    const bool still = s.dx == 0 && s.dy == 0;
+    if (still && m_level.haven(s.x, s.y))
+        return std::numeric_limits<int32_t>::max();
+    if (walls < 0)
+        walls = wallTicks(s);
+    const int32_t moving = still ? 0 : std::min(walls - 1, kHorizon);
+    const double stopX = s.x + double(s.dx) * moving;
+    const double stopY = s.y + double(s.dy) * moving;
+    double nearest = std::numeric_limits<double>::max();
+    for (int32_t i = 0; i < m_trackCount; ++i) {
+        const BotTrack &b = m_tracks[size_t(i)];
+        const int32_t x0 = b.x + b.dx * elapsed;
+        const int32_t y0 = b.y + b.dy * elapsed;
+        const int32_t x1 = x0 + b.dx * kHorizon;
+        const int32_t y1 = y0 + b.dy * kHorizon;
+        if (std::min(x0, x1) <= 0 || std::max(x0, x1) >= kFieldWidth || std::min(y0, y1) <= 20 ||
+            std::max(y0, y1) >= kFieldHeight) {
+            // It turns at an edge on the way: follow it tick by tick.
+            for (int32_t h = 0; h <= kHorizon; h += kHorizonStep) {
+                const int32_t m = std::min(h, moving);
+                const int32_t ox =
+                    fold(b.x + b.dx * (elapsed + h), 0, kFieldWidth) - (s.x + s.dx * m);
+                const int32_t oy =
+                    fold(b.y + b.dy * (elapsed + h), 20, kFieldHeight) - (s.y + s.dy * m);
+                nearest = std::min(nearest, double(ox * ox + oy * oy));
+            }
+            continue;
+        }
+        // Straight lines: while the vessel moves, then while it stands.
+        nearest = std::min(nearest, closest(x0 - s.x, y0 - s.y, b.dx - s.dx, b.dy - s.dy, moving));
+        nearest = std::min(nearest, closest(x0 + b.dx * moving - stopX, y0 + b.dy * moving - stopY,
+                                            b.dx, b.dy, kHorizon - moving));
+        // The caller may only ask whether it comes below `enough`.
+        if (nearest < enough)
+            break;
+    }
+    return int32_t(std::min(nearest, double(std::numeric_limits<int32_t>::max())));
+}
+
+double Player::closest(double px, double py, double vx, double vy, int32_t length)
+{
+    const double vv = vx * vx + vy * vy;
+    double h = vv > 0 ? -(px * vx + py * vy) / vv : 0;
+    h = std::clamp(h, 0.0, double(std::max(length, 0)));
+    const double x = px + vx * h;
+    const double y = py + vy * h;
+    return x * x + y * y;
+}
+
+int32_t Player::wallTicks(const RouteStep &s) const
+{
+    if (s.dx == 0 && s.dy == 0)
+        return kHorizon + 1;
+    const LandingMap &landings = m_level.landings();
+    for (int32_t h = 1; h <= kHorizon; ++h) {
+        const BotlessFlight::Landing l = landings.at(s.x + s.dx * h, s.y + s.dy * h);
+        if (l == BotlessFlight::Landing::Goal)
+            return kHorizon + 1;
+        if (l != BotlessFlight::Landing::Free)
+            return h;
+    }
+    return kHorizon + 1;
+}
+
+int32_t Player::dodge(const RouteStep &s, int32_t fuel, int32_t elapsed, const GoalTable &table,
+                      const GoalTable::Plan &plan)
+{
+    const GoalTable &tight = m_level.tight(m_profile);
+    const int32_t limit = m_level.speedLimit();
+    const int32_t routePushes =
+        plan.cost == GoalTable::kUnreachable ? 0 : int32_t(plan.cost / GoalTable::kPush);
+    const int32_t keep = routePushes + routePushes / 2 + kFuelReserve;
+    const int32_t wallRoom = m_profile.reaction + m_profile.pressGap() + 6;
+    const int32_t safe = kDangerRadius * kDangerRadius;
+    struct Score
+    {
+        bool wallOk = false;
+        int32_t room = 0;
+        uint32_t cost = GoalTable::kUnreachable;
+        int32_t pushes = 0;
+    };
+    auto better = [](const Score &a, const Score &b) {
+        if (a.wallOk != b.wallOk)
+            return a.wallOk;
+        if (a.room != b.room)
+            return a.room > b.room;
+        if (a.cost != b.cost)
+            return a.cost < b.cost;
+        return a.pushes < b.pushes;
+    };
+    auto scoreOf = [&](const RouteStep &v) {
+        Score score;
+        score.pushes = std::abs(v.dx - s.dx) + std::abs(v.dy - s.dy);
+        const int32_t walls = wallTicks(v);
+        score.wallOk = walls > wallRoom && tight.at(v) != GoalTable::kUnreachable;
+        score.room = std::min(danger(v, elapsed, 0, walls), safe);
+        const uint32_t c = table.at(v);
+        score.cost =
+            c == GoalTable::kUnreachable ? c : c + uint32_t(score.pushes) * GoalTable::kPush;
+        return score;
+    };
+    Score best;
+    RouteStep bestSpeed = s;
+    bool found = false;
+    for (int32_t dy = -limit; dy <= limit; ++dy) {
+        for (int32_t dx = -limit; dx <= limit; ++dx) {
+            const int32_t pushes = std::abs(dx - s.dx) + std::abs(dy - s.dy);
+            if (pushes > 0 && fuel - pushes < keep)
+                continue;
+            const RouteStep v{s.x, s.y, dx, dy};
+            const Score score = scoreOf(v);
+            if (!found || better(score, best)) {
+                best = score;
+                bestSpeed = v;
+                found = true;
+            }
+        }
+    }
+    // No safe way out within the fuel: better the route than a wall.
+    if (!found || !best.wallOk)
+        return plan.key;
+    // Keep to the way out chosen before while it is about as good: changing one's mind
+    // every tick gets nowhere.
+    if (m_dodging) {
+        const RouteStep kept{s.x, s.y, m_target.dx, m_target.dy};
+        const int32_t pushes = std::abs(kept.dx - s.dx) + std::abs(kept.dy - s.dy);
+        if (pushes == 0 || fuel - pushes >= keep) {
+            const Score score = scoreOf(kept);
+            if (score.wallOk == best.wallOk && score.room + 150 >= best.room)
+                bestSpeed = kept;
+        }
+    }
+    m_dodging = true;
+    m_target = bestSpeed;
+    // The plan's own key when it goes the same way.
+    if (plan.key >= 0) {
+        RouteStep planned = s;
+        int32_t f = fuel;
+        applyKey(plan.key, planned, f);
+        if (planned.dx == bestSpeed.dx && planned.dy == bestSpeed.dy)
+            return plan.key;
+    }
+    // Only a key after which the one hand can still keep clear of the walls.
+    auto survivable = [&](int32_t key) {
+        RouteStep pressed = s;
+        int32_t left = fuel;
+        if (key < 0)
+            return tight.at(pressed) != GoalTable::kUnreachable;
+        applyKey(key, pressed, left);
+        return tight.afterHolding(pressed, m_profile.holdTicks()) != GoalTable::kUnreachable;
+    };
+    auto firstSurvivable = [&](std::initializer_list<int32_t> keys) {
+        for (const int32_t key : keys) {
+            if (survivable(key))
+                return key;
+        }
+        return plan.key;
+    };
+    const int32_t ex = bestSpeed.dx - s.dx;
+    const int32_t ey = bestSpeed.dy - s.dy;
+    if (ex == 0 && ey == 0)
+        return firstSurvivable({-1});
+    // Of the two axes to change, first the one that leaves the safer speed in between.
+    const int32_t xKey = ex < 0 ? kRecordedLeft : kRecordedRight;
+    const int32_t yKey = ey < 0 ? kRecordedUp : kRecordedDown;
+    if (ex == 0)
+        return firstSurvivable({yKey});
+    if (ey == 0)
+        return firstSurvivable({xKey});
+    const RouteStep viaX{s.x, s.y, s.dx + (ex < 0 ? -1 : 1), s.dy};
+    const RouteStep viaY{s.x, s.y, s.dx, s.dy + (ey < 0 ? -1 : 1)};
+    const Score sx = scoreOf(viaX);
+    const Score sy = scoreOf(viaY);
+    const bool xFirst = sx.wallOk != sy.wallOk ? sx.wallOk : sx.room >= sy.room;
+    return xFirst ? firstSurvivable({xKey, yKey}) : firstSurvivable({yKey, xKey});
+}
+
+} // namespace talvo::levels

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// A simulated player as a person: it knows what the flight screen drew, a reaction time ago,
+// and the presses it meant to make; where a press really landed it learns from a later screen.
+
+#include "goaltable.h"
+#include "model/flight.h"
+
+#include <array>
+#include <vector>
+
+namespace talvo::levels {
+
+// A bot the sensor draws, in full or as a blip: both at the bot's place.
+struct SeenBot
+{
+    int32_t x = 0;
+    int32_t y = 0;
+
+    friend bool operator==(const SeenBot &, const SeenBot &) = default;
+};
+
+// What the flight screen shows at one moment: where the vessel is (its speed is for the eye to
+// take from two such moments), the gauges as they print, and the bots the sensor draws.
+struct Observation
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t fuelPercent = 0; // whole percent of 0..kSupplyMax, as the gauge prints it
+    int32_t shieldPercent = 0;
+    int32_t botCount = 0;
+    std::array<SeenBot, kBotSlots> bots{};
+
+    friend bool operator==(const Observation &, const Observation &) = default;
+};
+
+// The screen after a tick: each live bot by the sensing class the tick gave it; `seesAll` reads
+// them all.
+Observation observe(const Flight &flight, bool seesAll);
+// The first frame of a level, which shows every live bot: the sensor has not looked yet.
+Observation observeStart(const Flight &flight);
+
+// The least and the most a gauge showing `percent` of 0..kSupplyMax may stand for.
+int32_t leastBehindPercent(int32_t percent);
+int32_t mostBehindPercent(int32_t percent);
+
+// A key the player decides to press, and the tick it means it to land before; key -1: none.
+struct PlayerDecision
+{
+    int32_t key = -1;
+    int32_t aim = 0;
+
+    friend bool operator==(const PlayerDecision &, const PlayerDecision &) = default;
+};
+
+class Player
+{
+public:
+    Player(const PlayLevel &level, const Profile &profile);
+
+    // The screen after `screen` ticks (0: the first frame). Screens come in order, one a tick.
+    void see(int32_t screen, const Observation &observation);
+    // What the player does before tick `tick` runs, from the screen a reaction time old. Called
+    // once a tick, in order.
+    PlayerDecision decide(int32_t tick);
+
+private:
+    struct Press
+    {
+        int32_t key;
+        int32_t aim; // the tick it was meant for
+    };
+    struct BotTrack
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t dx = 0;
+        int32_t dy = 0;
+    };
+
+    const Observation &screen(int32_t index) const;
+    void absorb(int32_t index);
+    void settle(int32_t change, int32_t more, int32_t less);
+    void applyKey(int32_t key, RouteStep &s, int32_t &fuel) const;
+    bool predict(int32_t seenAt, int32_t aim, RouteStep &s, int32_t &fuel) const;
+    void trackBots(const Observation &o, int32_t seenAt);
+    int32_t danger(const RouteStep &s, int32_t elapsed, int32_t enough = 0,
+                   int32_t walls = -1) const;
+    static double closest(double px, double py, double vx, double vy, int32_t length);
+    int32_t wallTicks(const RouteStep &s) const;
+    int32_t dodge(const RouteStep &s, int32_t fuel, int32_t elapsed, const GoalTable &table,
+                  const GoalTable::Plan &plan);
+
+    const PlayLevel &m_level;
+    const Profile &m_profile;
+    std::vector<Observation> m_screens; // the latest few, by screen number
+    int32_t m_absorbed = -1;            // the last screen taken in
+    RouteStep m_seen;                   // the vessel on it, with the speed the screens show
+    std::vector<Press> m_unseen;        // pressed, but not yet shown on a screen
+    int32_t m_forget = 0;               // ticks past its aim a press not seen is given up
+    int32_t m_nextDecision = 0;
+    std::array<BotTrack, kBotSlots> m_tracks{};
+    int32_t m_trackCount = 0;
+    int32_t m_reach = 0;
+    bool m_dodging = false;
+    RouteStep m_target;
+};
+
+} // namespace talvo::levels
