@@ -9,8 +9,6 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QTimer>
-#include <cstdio>
-#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
@@ -34,12 +32,5 @@ int main(int argc, char *argv[])
     window.show();
     // Once the window is up, so the question has a window to belong to.
     QTimer::singleShot(0, &window, [&window] { window.offerRecovery(); });
-    const int status = QApplication::exec();
-    // A playtest still building its players' tables cannot be stopped, and nothing it finds is
-    // wanted now: everything is saved or kept, so the process ends without waiting for it.
-    if (window.proof().running() > 0) {
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
-    return status;
+    return QApplication::exec();
 }

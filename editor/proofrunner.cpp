@@ -14,21 +14,10 @@ namespace {
 
 // Flights end a few a millisecond: the window hears of them at most this often.
 constexpr auto kProgressInterval = std::chrono::milliseconds(40);
-// A playtest starts once the edits have paused this long: its table build cannot be stopped, so
-// one started between two quick edits would only take the cores from the next.
-constexpr int kSettleMs = 150;
 
 } // namespace
 
-ProofRunner::ProofRunner(QObject *parent) : QObject(parent)
-{
-    m_settle.setSingleShot(true);
-    m_settle.setInterval(kSettleMs);
-    connect(&m_settle, &QTimer::timeout, this, [this] {
-        if (!m_playtest)
-            startPlaytest();
-    });
-}
+ProofRunner::ProofRunner(QObject *parent) : QObject(parent) {}
 
 ProofRunner::~ProofRunner()
 {
@@ -101,7 +90,8 @@ void ProofRunner::prove(const TileMap &map, int32_t slot, const Settings &settin
          }),
          std::make_shared<Cancellation>(), done});
     m_pending = Request{map, slot, settings, generation};
-    m_settle.start();
+    if (!m_playtest)
+        startPlaytest();
 }
 
 void ProofRunner::startPlaytest()
@@ -154,7 +144,7 @@ void ProofRunner::startPlaytest()
             this,
             [this] {
                 reap();
-                if (!m_playtest && !m_settle.isActive())
+                if (!m_playtest)
                     startPlaytest();
             },
             Qt::QueuedConnection);

@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QObject>
-#include <QTimer>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -71,7 +70,6 @@ private:
     std::optional<Job> m_playtest;
     std::optional<Request> m_pending;
     uint64_t m_generation = 0;
-    QTimer m_settle;
     TileMap m_subject{};
     int32_t m_subjectSlot = 0;
 };
