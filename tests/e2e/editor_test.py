@@ -343,6 +343,9 @@ class EditorTest(unittest.TestCase):
         wid = self.window("onepush.dat")
         picture = self.render(0, path)
         origin = self.locate_map(picture)
+        poll("the route drawn", SLOW,
+             lambda: True if ROUTE in colours_in(self.map_shot(origin)) else None)
+        before = self.map_shot(origin)
         # An edit before the flight, to be undone after it.
         self.click_tile(origin, 12, 12)
         self.x.wait_for_window("onepush.dat*" + EDITOR)
@@ -357,11 +360,9 @@ class EditorTest(unittest.TestCase):
         self.x.focus(wid)
         self.x.key("ctrl+z")
         self.x.wait_for_window("onepush.dat" + EDITOR)
-        self.assertEqual(self.map_shot(origin).crop(0, 0, 598, 468),
-                         self.locate_and_shoot(picture))
-
-    def locate_and_shoot(self, picture):
-        return self.map_shot(self.locate_map(picture))
+        # The check and route come back a moment after the undo.
+        poll("the map as it was before the edit", SLOW,
+             lambda: True if self.map_shot(origin) == before else None)
 
     def test_a_killed_editor_s_edits_are_offered_at_the_next_start(self):
         path = self.copy_of_shipped()
