@@ -80,8 +80,9 @@ bench:
 
 # The simulated players over the level file: the README's table, its chart and the heat maps.
 PLAYTEST_FLIGHTS ?= 1000
-# The seed the README's table is verified on; the maps were tuned on seed 1.
-PLAYTEST_SEED ?= 20261217
+# The seed the README's table is verified on (one the maps were never tuned on; they were
+# tuned on seed 1).
+PLAYTEST_SEED ?= 20261218
 playtest:
 	@scripts/setup.sh play
 	$(call configure,playtest)

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <thread>
 
 namespace talvo::levels {
@@ -23,6 +24,18 @@ const std::vector<TileMap> &levels()
         return set.levels;
     }();
     return maps;
+}
+
+// CPU seconds of the whole process so far, every thread: what a build on two threads costs the
+// machine, which the main thread's CPU time alone does not show.
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval &t) {
+        return double(t.tv_sec) + double(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 const PlayLevel &levelFive()
@@ -91,11 +104,14 @@ void BM_TablesPerLevel(benchmark::State &state)
 {
     const auto level = int32_t(state.range(0));
     const CampaignRecord record = campaignRecords()[size_t(level)];
+    const double before = processCpuSeconds();
     for (auto _ : state) {
         const PlayLevel built(levels()[size_t(level)], record);
         benchmark::DoNotOptimize(built.landings());
     }
     state.counters["fuel_grade"] = record.fuelGrade;
+    state.counters["cpu_s_both_threads"] =
+        (processCpuSeconds() - before) / double(state.iterations());
 }
 BENCHMARK(BM_TablesPerLevel)
     ->DenseRange(0, kLastLevel)

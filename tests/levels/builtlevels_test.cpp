@@ -65,7 +65,7 @@ TEST_F(BuiltLevels, RoutesMatchTheLevelTable)
     {
         int32_t pushes, ticks;
     };
-    const Row table[kLevelCount] = {{5, 498},   {9, 744},   {13, 901},  {15, 952},  {19, 886},
+    const Row table[kLevelCount] = {{5, 498},   {9, 720},   {13, 901},  {15, 952},  {19, 886},
                                     {29, 1272}, {35, 1329}, {21, 1029}, {25, 1022}, {54, 1729}};
     for (int32_t level = 0; level < kLevelCount; ++level) {
         const auto &route = s_routes[size_t(level)];

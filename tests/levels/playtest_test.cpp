@@ -97,6 +97,36 @@ int32_t firstDifference(const std::vector<DecisionAt> &a, const std::vector<Deci
     return 1 << 30;
 }
 
+// Two rooms joined by a slanted door with a quarter tile beside its corner: room for a tick or
+// so of timing error, so every rung of a hand's ladder finds its own way.
+TileMap slantedDoor()
+{
+    return FixtureMap()
+        .open(1, 1, 10, 8)
+        .open(11, 10, 21, 17)
+        .set(11, 9, kTileFloor)
+        .set(11, 8, 4)
+        .startPad(3, 3)
+        .goalPad(19, 15);
+}
+
+// FNV-1a, 64 bits, over a run of numbers: a fingerprint of a table or a flight to record once.
+class Digest
+{
+public:
+    void add(uint64_t value)
+    {
+        for (int32_t i = 0; i < 8; ++i) {
+            m_hash ^= (value >> (8 * i)) & 0xFF;
+            m_hash *= 1099511628211ULL;
+        }
+    }
+    uint64_t value() const { return m_hash; }
+
+private:
+    uint64_t m_hash = 14695981039346656037ULL;
+};
+
 TEST(Playtest, ProfilesAreTheNamedHumanLimits)
 {
     struct Row
@@ -560,6 +590,78 @@ TEST(Playtest, ACurveRisesOnlyWithItsIntervalsApart)
         LevelStats b = a;
         b.endings[size_t(Ending::Won)] = row.later;
         EXPECT_EQ(risesBeyondNoise(a, b), row.rises);
+    }
+}
+
+// What a change made for speed must keep: every table of every hand's ladder, state by state,
+// and every press of flights with bots, as recorded once from the first tables and player.
+TEST(Playtest, TablesAndFlightsAreAsRecorded)
+{
+    struct Row
+    {
+        const char *name;
+        size_t reachable; // states with a way to the goal, over the hand's ladder
+        uint64_t tables;  // every state's cost, table after table
+        uint64_t flights; // each flight's ending and ticks, then its presses
+        int32_t wins;
+    };
+    struct Map
+    {
+        const char *name;
+        TileMap map;
+        std::array<Row, 4> rows;
+    };
+    const Map maps[] = {
+        {"slanted door",
+         slantedDoor(),
+         {{
+             {"novice", 3538982, 0x403dfd151d2434e1ULL, 0x8ba47cb06ae9dd38ULL, 7},
+             {"casual", 3572237, 0x1650eac5273ea4fcULL, 0x5f9c61f3c6c1cc42ULL, 8},
+             {"expert", 4081168, 0x6a8018d2753562bcULL, 0x6747c7bc28982844ULL, 8},
+             {"oracle", 2047860, 0xa7bee257839fd670ULL, 0x653ba196fa9a49afULL, 8},
+         }}},
+        {"bend",
+         bend(),
+         {{
+             {"novice", 5207449, 0x0b4bc7289c13d8f9ULL, 0x78e68e0ce5789f6cULL, 8},
+             {"casual", 5275526, 0x012f4bc79869ac9eULL, 0x7c1e9a501fa599f1ULL, 8},
+             {"expert", 5339778, 0x62b295338eb2ce21ULL, 0xe424a07c4fb48797ULL, 8},
+             {"oracle", 3158968, 0x98af88fbd79e1c65ULL, 0x075bed1f62b26ad8ULL, 8},
+         }}},
+    };
+    for (const Map &m : maps) {
+        SCOPED_TRACE(m.name);
+        // The last level's bots and the grades the campaign gives it.
+        const PlayLevel level(m.map, campaignRecords()[kLastLevel]);
+        for (const Row &row : m.rows) {
+            SCOPED_TRACE(row.name);
+            const Profile &who = profile(row.name);
+            Digest tables;
+            size_t reachable = 0;
+            for (const auto &table : level.tables(who)) {
+                for (uint32_t i = 0; i < level.space().size(); ++i) {
+                    const uint32_t cost = table->at(level.space().decode(i));
+                    tables.add(cost);
+                    reachable += cost != GoalTable::kUnreachable;
+                }
+            }
+            Digest flights;
+            int32_t wins = 0;
+            for (int32_t i = 0; i < 8; ++i) {
+                std::vector<KeyPress> presses;
+                FlightHooks hooks;
+                hooks.presses = &presses;
+                const FlightResult r = playFlight(level, who, 17, i, hooks);
+                wins += r.ending == Ending::Won;
+                flights.add(uint64_t(r.ending) << 32 | uint32_t(r.ticks));
+                for (const KeyPress &press : presses)
+                    flights.add(uint64_t(press.tick) << 32 | uint32_t(press.keyCode));
+            }
+            EXPECT_EQ(reachable, row.reachable);
+            EXPECT_EQ(tables.value(), row.tables);
+            EXPECT_EQ(flights.value(), row.flights);
+            EXPECT_EQ(wins, row.wins);
+        }
     }
 }
 

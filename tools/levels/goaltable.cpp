@@ -14,13 +14,28 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                      int32_t holdTicks, int32_t slack, const Cancellation *cancel)
     : m_space(space), m_landings(std::move(landings)), m_pushes(pushTable),
       m_hold(std::max(1, holdTicks)), m_slack(std::max(0, slack)), m_shifts{0, -m_slack, m_slack},
-      m_cost(space.size(), kUnreachable)
+      // A push's aim, the places it may land and the end of its hold lie this far from a state
+      // inside the playfield at most.
+      m_border((m_hold + 2 * m_slack) * space.limit() + 1), m_rowWidth(kFieldWidth + 2 * m_border),
+      m_planeSize(uint32_t(m_rowWidth * (kFieldHeight + 2 * m_border))),
+      m_step(size_t(space.speeds())), m_run(size_t(space.speeds()) * m_planeSize, 0),
+      m_cost(size_t(space.speeds()) * m_planeSize, kUnreachable)
 {
     // A few thousand states take well under a millisecond: a cancel is seen at once.
     constexpr uint32_t kPollEvery = 4096;
     uint32_t untilPoll = kPollEvery;
+    auto stop = [&] {
+        if (--untilPoll != 0)
+            return false;
+        untilPoll = kPollEvery;
+        m_cancelled = cancelRequested(cancel);
+        return m_cancelled;
+    };
     const int32_t limit = space.limit();
     const int32_t speeds = space.speeds();
+    const int32_t span = 2 * limit + 1;
+    for (int32_t k = 0; k < speeds; ++k)
+        m_step[size_t(k)] = (k / span - limit) * m_rowWidth + (k % span - limit);
     // The speeds a push comes from, for every speed it leads to (with fuel to spare).
     std::vector<std::vector<int32_t>> from(static_cast<size_t>(speeds));
     for (int32_t u = 0; u < speeds; ++u) {
@@ -30,52 +45,57 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                 from[size_t(v)].push_back(u);
         }
     }
+    using Landing = BotlessFlight::Landing;
+    std::vector<Landing> ground(m_planeSize, Landing::Outside);
+    for (int32_t y = 0; y < kFieldHeight; ++y) {
+        for (int32_t x = 0; x < kFieldWidth; ++x)
+            ground[position(x, y)] = m_landings.at(x, y);
+    }
 
     // How many free landings in a row a drift at each speed has made on reaching each position:
-    // a push that more keys follow must be held that long first.
-    std::vector<uint8_t> run(space.size(), 0);
-    for (int32_t dy = -limit; dy <= limit; ++dy) {
-        for (int32_t dx = -limit; dx <= limit; ++dx) {
-            if (dx == 0 && dy == 0)
-                continue;
-            for (int32_t i = 0; i < kFieldHeight; ++i) {
-                const int32_t y = dy >= 0 ? i : kFieldHeight - 1 - i;
-                for (int32_t j = 0; j < kFieldWidth; ++j) {
-                    const int32_t x = dx >= 0 ? j : kFieldWidth - 1 - j;
-                    if (m_landings.at(x, y) != BotlessFlight::Landing::Free)
-                        continue;
-                    const RouteStep before{x - dx, y - dy, dx, dy};
-                    const int32_t made = space.contains(before) ? run[space.index(before)] : 0;
-                    run[space.index({x, y, dx, dy})] = uint8_t(std::min(made + 1, 255));
-                }
+    // a push that more keys follow must be held that long first, and a press lands free only
+    // along such a run.
+    for (int32_t k = 0; k < speeds; ++k) {
+        const int32_t step = m_step[size_t(k)];
+        if (step == 0)
+            continue;
+        const int32_t dx = k % span - limit;
+        const int32_t dy = k / span - limit;
+        uint8_t *run = m_run.data() + size_t(k) * m_planeSize;
+        for (int32_t i = 0; i < kFieldHeight; ++i) {
+            const int32_t y = dy >= 0 ? i : kFieldHeight - 1 - i;
+            for (int32_t j = 0; j < kFieldWidth; ++j) {
+                const uint32_t p = position(dx >= 0 ? j : kFieldWidth - 1 - j, y);
+                if (ground[p] == Landing::Free)
+                    run[p] = uint8_t(std::min(run[p - uint32_t(step)] + 1, 255));
             }
         }
     }
 
-    // What a push to `speed` made at `position` leads to, if the search has found it: the
-    // state itself when it drifts to the goal with no key more, or else, since one hand must
-    // hold a push before its next key, the state the hold ends in.
+    // What a push to speed `k` made at position `place` leads to, if the search has found it:
+    // the state itself when it drifts to the goal with no key more, or else, since one hand
+    // must hold a push before its next key, the state the hold ends in.
     const auto hold = uint32_t(m_hold);
-    auto pushedHere = [&](int32_t x, int32_t y, int32_t dx, int32_t dy) -> uint32_t {
-        const RouteStep at{x, y, dx, dy};
-        if (!space.contains(at))
-            return kUnreachable;
-        const uint32_t c = m_cost[space.index(at)];
-        if (c != kUnreachable && c < kPush)
+    auto pushedHere = [&](uint32_t place, int32_t k) -> uint32_t {
+        const uint32_t *cost = m_cost.data() + size_t(k) * m_planeSize;
+        const uint32_t c = cost[place];
+        if (c < kPush)
             return c;
-        if (dx == 0 && dy == 0)
+        const int32_t step = m_step[size_t(k)];
+        if (step == 0)
             return c == kUnreachable ? c : c + hold;
-        const RouteStep held{x + dx * m_hold, y + dy * m_hold, dx, dy};
-        if (!space.contains(held))
-            return kUnreachable;
-        const uint32_t h = space.index(held);
-        return run[h] >= hold && m_cost[h] != kUnreachable ? m_cost[h] + hold : kUnreachable;
+        const uint32_t held = place + uint32_t(step * m_hold);
+        return m_run[size_t(k) * m_planeSize + held] >= hold && cost[held] != kUnreachable
+                   ? cost[held] + hold
+                   : kUnreachable;
     };
 
-    // Dijkstra backwards on (pushes, ticks), one round per push count: a round's states come
-    // from pushes out of the round before and from ticks within it. A push counts once every
-    // place its press may land has a way on, at the worst of them; costs within a round then
-    // arrive out of order, so each round keeps one list per cost (Dial's buckets).
+    // Backwards from the goal on (pushes, ticks), one round per push count. A round's costs
+    // come from the pushes found in the round before (its seeds) and from drifting: a state a
+    // tick behind one that drifts on costs a tick more. So each seed, cheapest first, is
+    // carried back along its line while that is the least found; when the round is whole, its
+    // states give the next round's seeds: a push counts once every place its press may land
+    // has a way on, at the worst of them.
     using Buckets = std::vector<std::vector<uint32_t>>;
     auto add = [](Buckets &buckets, uint32_t cost, uint32_t state) {
         cost = std::min(cost, kPush - 1);
@@ -83,88 +103,120 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
             buckets.resize(size_t(cost) + 1);
         buckets[cost].push_back(state);
     };
-    Buckets round;
+    Buckets seeds;
     Buckets next;
     for (int32_t y = 0; y < kFieldHeight; ++y) {
         for (int32_t x = 0; x < kFieldWidth; ++x) {
-            if (m_landings.at(x, y) != BotlessFlight::Landing::Goal)
+            const uint32_t p = position(x, y);
+            if (ground[p] != Landing::Goal)
                 continue;
-            for (int32_t dy = -limit; dy <= limit; ++dy) {
-                for (int32_t dx = -limit; dx <= limit; ++dx) {
-                    const RouteStep before{x - dx, y - dy, dx, dy};
-                    if ((dx != 0 || dy != 0) && space.contains(before))
-                        add(round, 1, space.index(before));
-                }
+            for (int32_t k = 0; k < speeds; ++k) {
+                const uint32_t before = p - uint32_t(m_step[size_t(k)]);
+                if (m_step[size_t(k)] != 0 && ground[before] != Landing::Outside)
+                    add(seeds, 1, uint32_t(k) * m_planeSize + before);
             }
         }
     }
-    for (uint32_t pushes = 0; !round.empty(); ++pushes) {
-        for (uint32_t cost = 0; cost < round.size(); ++cost) {
-            // The list may grow (and the buckets move) while it is read.
-            for (size_t i = 0; i < round[cost].size(); ++i) {
-                const uint32_t state = round[cost][i];
-                if (m_cost[state] != kUnreachable)
-                    continue;
-                if (--untilPoll == 0) {
-                    untilPoll = kPollEvery;
-                    if (cancelRequested(cancel)) {
-                        m_cancelled = true;
-                        return;
-                    }
+    // The round's states, each once, by speed.
+    std::vector<std::vector<uint32_t>> found(static_cast<size_t>(speeds));
+    for (uint32_t pushes = 0; !seeds.empty(); ++pushes) {
+        const uint32_t base = pushes * kPush;
+        const uint32_t ceiling = base + kPush - 1;
+        for (auto &f : found)
+            f.clear();
+        for (uint32_t cost = 0; cost < seeds.size(); ++cost) {
+            for (const uint32_t state : seeds[cost]) {
+                if (base + cost < m_cost[state]) {
+                    if (m_cost[state] == kUnreachable)
+                        found[state / m_planeSize].push_back(state % m_planeSize);
+                    m_cost[state] = base + cost;
                 }
-                m_cost[state] = pushes * kPush + cost;
-
-                const RouteStep s = space.decode(state);
+            }
+        }
+        for (uint32_t cost = 0; cost < seeds.size(); ++cost) {
+            for (const uint32_t state : seeds[cost]) {
+                if (m_cost[state] != base + cost)
+                    continue; // a drift got here for less, and went on from here
+                if (stop())
+                    return;
+                const uint32_t k = state / m_planeSize;
+                const auto step = uint32_t(m_step[k]);
+                if (step == 0)
+                    continue;
+                uint32_t *costs = m_cost.data() + size_t(k) * m_planeSize;
+                uint32_t p = state % m_planeSize;
+                uint32_t value = base + cost;
                 // A tick that lands here from one speed behind, if landing here is allowed.
-                if ((s.dx != 0 || s.dy != 0) &&
-                    m_landings.at(s.x, s.y) == BotlessFlight::Landing::Free) {
-                    const RouteStep behind{s.x - s.dx, s.y - s.dy, s.dx, s.dy};
-                    if (space.contains(behind)) {
-                        const uint32_t at = space.index(behind);
-                        if (m_cost[at] == kUnreachable)
-                            add(round, cost + 1, at);
-                    }
+                while (ground[p] == Landing::Free) {
+                    const uint32_t behind = p - step;
+                    if (ground[behind] == Landing::Outside)
+                        break;
+                    const uint32_t more = std::min(value + 1, ceiling);
+                    if (more >= costs[behind])
+                        break;
+                    if (costs[behind] == kUnreachable)
+                        found[k].push_back(behind);
+                    costs[behind] = more;
+                    p = behind;
+                    value = more;
                 }
+            }
+        }
+
+        for (int32_t k = 0; k < speeds; ++k) {
+            const int32_t step = m_step[size_t(k)];
+            const uint8_t *run = m_run.data() + size_t(k) * m_planeSize;
+            for (const uint32_t p : found[size_t(k)]) {
+                if (stop())
+                    return;
                 // The push this state ends, and where it was made.
-                RouteStep pushed = s;
-                if (pushes > 0) {
-                    if (s.dx != 0 || s.dy != 0) {
-                        if (run[state] < hold)
-                            continue;
-                        pushed.x -= s.dx * m_hold;
-                        pushed.y -= s.dy * m_hold;
-                    }
+                uint32_t pushed = p;
+                if (pushes > 0 && step != 0) {
+                    if (run[p] < hold)
+                        continue;
+                    pushed = p - uint32_t(step * m_hold);
                 }
-                if (!insidePlayfield(pushed.x, pushed.y))
+                if (ground[pushed] == Landing::Outside)
                     continue;
-                const uint32_t speed = state % uint32_t(speeds);
-                for (const int32_t u : from[speed]) {
-                    const int32_t ux = u % (2 * limit + 1) - limit;
-                    const int32_t uy = u / (2 * limit + 1) - limit;
+                for (const int32_t u : from[size_t(k)]) {
+                    const int32_t aimStep = m_step[size_t(u)];
+                    const uint32_t *aimCosts = m_cost.data() + size_t(u) * m_planeSize;
                     // Each press aim that could have landed here: the push counts when every
-                    // place it may land has a way on; this state may be the last of them.
-                    for (const int32_t e : landingShifts(ux, uy)) {
-                        const int32_t ax = pushed.x - ux * e;
-                        const int32_t ay = pushed.y - uy * e;
-                        const RouteStep aim{ax, ay, ux, uy};
-                        if (!space.contains(aim) || m_cost[space.index(aim)] != kUnreachable)
+                    // place it may land has a way on. Every place found in this round leads
+                    // here to the same worst, so only the first of them in the rule's order
+                    // gives it.
+                    const size_t places = aimStep != 0 && m_slack > 0 ? m_shifts.size() : 1;
+                    for (size_t i = 0; i < places; ++i) {
+                        const uint32_t aim = pushed - uint32_t(aimStep * m_shifts[i]);
+                        if (ground[aim] == Landing::Outside || aimCosts[aim] != kUnreachable)
                             continue;
-                        const uint32_t worst = worstLanding(aim, [&](const RouteStep &at) {
-                            return pushedHere(at.x, at.y, s.dx, s.dy);
+                        size_t place = 0;
+                        const uint32_t worst = worstLanding(aim, u, [&](uint32_t at) {
+                            const size_t j = place++;
+                            const uint32_t c = pushedHere(at, k);
+                            return j < i && c / kPush == pushes ? kUnreachable : c;
                         });
                         if (worst != kUnreachable)
-                            add(next, worst % kPush, space.index(aim));
+                            add(next, worst % kPush, uint32_t(u) * m_planeSize + aim);
                     }
                 }
             }
         }
-        std::swap(round, next);
+        std::swap(seeds, next);
         next.clear();
     }
 }
 
 uint32_t GoalTable::afterHolding(RouteStep s, int32_t ticks) const
 {
+    // A hold that lands free all the way ends where the drift runs say, without a walk.
+    if (ticks > 0 && (s.dx != 0 || s.dy != 0)) {
+        const RouteStep end{s.x + s.dx * ticks, s.y + s.dy * ticks, s.dx, s.dy};
+        if (m_space.contains(end) && m_run[slot(end)] >= ticks) {
+            const uint32_t c = m_cost[slot(end)];
+            return c == kUnreachable ? c : c + uint32_t(ticks);
+        }
+    }
     for (int32_t h = 0; h < ticks && (s.dx != 0 || s.dy != 0); ++h) {
         switch (m_landings.at(s.x + s.dx, s.y + s.dy)) {
         case BotlessFlight::Landing::Goal:
@@ -181,20 +233,15 @@ uint32_t GoalTable::afterHolding(RouteStep s, int32_t ticks) const
     return c == kUnreachable ? c : c + uint32_t(ticks);
 }
 
-bool GoalTable::pressLandsFree(const RouteStep &s, int32_t ticks) const
-{
-    const int32_t step = ticks < 0 ? -1 : 1;
-    for (int32_t k = step; ticks != 0 && k != ticks + step; k += step) {
-        if (m_landings.at(s.x + s.dx * k, s.y + s.dy * k) != BotlessFlight::Landing::Free)
-            return false;
-    }
-    return true;
-}
-
 uint32_t GoalTable::pushedCost(const RouteStep &s, int32_t dx, int32_t dy, int32_t holdTicks) const
 {
-    return worstLanding(s, [&](const RouteStep &at) {
-        return afterHolding({at.x, at.y, dx, dy}, holdTicks);
+    if (!m_space.contains(s))
+        return kUnreachable;
+    const int32_t speed = PushTable::speedIndex(s.dx, s.dy, m_space.limit());
+    return worstLanding(position(s.x, s.y), speed, [&](uint32_t at) {
+        const int32_t x = int32_t(at % uint32_t(m_rowWidth)) - m_border;
+        const int32_t y = int32_t(at / uint32_t(m_rowWidth)) - m_border;
+        return afterHolding({x, y, dx, dy}, holdTicks);
     });
 }
 
@@ -249,7 +296,7 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
                      const std::vector<const Profile *> &hands, const Cancellation *cancel)
     : m_map(map), m_record(record), m_flight(map, record.level, record.fuelGrade),
       m_space(kPlayerSpeedLimit), m_pushes(m_flight, m_space), m_landings(m_flight),
-      m_haven(size_t(kFieldWidth) * kFieldHeight, 0)
+      m_haven(size_t(kFieldWidth) * kFieldHeight, 0), m_freeAhead(m_space.size(), 0)
 {
     const auto began = std::chrono::steady_clock::now();
     std::vector<const Profile *> wanted = hands;
@@ -275,7 +322,12 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
         for (size_t i = 0; i < kinds.size(); ++i)
             jobs.push_back({&hand, kinds[i], i});
     }
-    // The searches are independent: they share the cores.
+    // The searches are independent: they share the cores, the dearest first (more room for the
+    // error is more work), so that neither core is left with a long one at the end.
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job &a, const Job &b) {
+        return a.kind.slack > b.kind.slack ||
+               (a.kind.slack == b.kind.slack && a.kind.margin < b.kind.margin);
+    });
     std::atomic<size_t> next{0};
     auto build = [&] {
         for (size_t i = next++; i < jobs.size() && !cancelRequested(cancel); i = next++) {
@@ -293,10 +345,33 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
         for (const auto &table : hand.tables)
             m_cancelled = m_cancelled || !table || table->cancelled();
     }
+    // Unfinished tables are not flown by: the rest of the set-up would only keep Cancel waiting.
+    if (m_cancelled)
+        return;
     for (int32_t y = 0; y < kFieldHeight; ++y) {
         for (int32_t x = 0; x < kFieldWidth; ++x)
             m_haven[size_t(y * kFieldWidth + x)] =
                 classifyPosition(map, x, y) == FlightStatus::Haven;
+    }
+    // Ahead of a drift: each position counts the one after it, so the sweep goes against it.
+    const int32_t limit = m_space.limit();
+    for (int32_t dy = -limit; dy <= limit; ++dy) {
+        for (int32_t dx = -limit; dx <= limit; ++dx) {
+            if (dx == 0 && dy == 0)
+                continue;
+            for (int32_t i = 0; i < kFieldHeight; ++i) {
+                const int32_t y = dy > 0 ? kFieldHeight - 1 - i : i;
+                for (int32_t j = 0; j < kFieldWidth; ++j) {
+                    const int32_t x = dx > 0 ? kFieldWidth - 1 - j : j;
+                    const RouteStep after{x + dx, y + dy, dx, dy};
+                    if (m_landings.at(after.x, after.y) != BotlessFlight::Landing::Free)
+                        continue;
+                    const int32_t more =
+                        m_space.contains(after) ? m_freeAhead[m_space.index(after)] : 0;
+                    m_freeAhead[m_space.index({x, y, dx, dy})] = uint8_t(std::min(more + 1, 255));
+                }
+            }
+        }
     }
     m_buildSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -309,6 +384,18 @@ const std::vector<std::unique_ptr<GoalTable>> &PlayLevel::tables(const Profile &
             return h.tables;
     }
     throw std::logic_error("no tables for the hand of " + hand.name);
+}
+
+int32_t PlayLevel::freeAhead(const RouteStep &s) const
+{
+    if (m_space.contains(s))
+        return m_freeAhead[m_space.index(s)];
+    int32_t free = 0;
+    while (free < 255 && (s.dx != 0 || s.dy != 0) &&
+           m_landings.at(s.x + s.dx * (free + 1), s.y + s.dy * (free + 1)) ==
+               BotlessFlight::Landing::Free)
+        ++free;
+    return free;
 }
 
 bool PlayLevel::haven(int32_t x, int32_t y) const

@@ -6,6 +6,7 @@
 
 #include "cancellation.h"
 #include "flightspace.h"
+#include "largearray.h"
 #include "model/campaign.h"
 #include "profiles.h"
 
@@ -37,7 +38,7 @@ public:
     // Pushes * kPush + ticks, or kUnreachable.
     uint32_t at(const RouteStep &state) const
     {
-        return m_space.contains(state) ? m_cost[m_space.index(state)] : kUnreachable;
+        return m_space.contains(state) ? m_cost[slot(state)] : kUnreachable;
     }
 
     struct Plan
@@ -52,25 +53,6 @@ public:
     // The cost of a push to (dx, dy) from `state` held `holdTicks`, at the worst of the places
     // the press may land; kUnreachable if any of them leads into a wall.
     uint32_t pushedCost(const RouteStep &state, int32_t dx, int32_t dy, int32_t holdTicks) const;
-    // The one rule for where a press aimed with the vessel at `aim` may land, used by the search
-    // and by the plan alike: on time, or `slack` ticks early or late (a still vessel is where it
-    // is whenever the press lands). The worst of `cost` over those places, each given the vessel
-    // where the press lands; kUnreachable if the vessel meets a wall on the way to any of them
-    // or any costs kUnreachable.
-    template <class Cost> uint32_t worstLanding(const RouteStep &aim, Cost cost) const
-    {
-        uint32_t worst = 0;
-        for (const int32_t e : landingShifts(aim.dx, aim.dy)) {
-            if (!pressLandsFree(aim, e))
-                return kUnreachable;
-            const uint32_t c =
-                cost(RouteStep{aim.x + aim.dx * e, aim.y + aim.dy * e, aim.dx, aim.dy});
-            if (c == kUnreachable)
-                return c;
-            worst = std::max(worst, c);
-        }
-        return worst;
-    }
     // The cost from `state` when it drifts `ticks` ticks first; kUnreachable if a wall is hit.
     uint32_t afterHolding(RouteStep state, int32_t ticks) const;
 
@@ -81,23 +63,57 @@ public:
     bool cancelled() const { return m_cancelled; }
 
 private:
+    // Where a state is kept: a plane per speed, each the playfield with a border no search
+    // enters, wide enough for every step the search and the plan take from a state inside, so
+    // that a step needs no bounds check.
+    uint32_t position(int32_t x, int32_t y) const
+    {
+        return uint32_t((y + m_border) * m_rowWidth + x + m_border);
+    }
+    uint32_t slot(const RouteStep &s) const
+    {
+        return uint32_t(PushTable::speedIndex(s.dx, s.dy, m_space.limit())) * m_planeSize +
+               position(s.x, s.y);
+    }
+    // The one rule for where a press aimed with the vessel at position `aim` (at speed number
+    // `speed`) may land, used by the search and by the plan alike: on time, or `slack` ticks
+    // early or late (a still vessel is where it is whenever the press lands). The worst of
+    // `cost` over those places, each given as a position; kUnreachable if the vessel meets a
+    // wall on the way to any of them or any costs kUnreachable.
+    template <class Cost> uint32_t worstLanding(uint32_t aim, int32_t speed, Cost cost) const
+    {
+        uint32_t worst = 0;
+        const int32_t step = m_step[size_t(speed)];
+        const size_t places = step != 0 && m_slack > 0 ? m_shifts.size() : 1;
+        const uint8_t *run = m_run.data() + size_t(speed) * m_planeSize;
+        for (size_t i = 0; i < places; ++i) {
+            const int32_t e = m_shifts[i];
+            // The landings on the way are a run of free ones that ends at the far place when
+            // the press is late, and a tick behind the aim when it is early.
+            if (e != 0 && run[int32_t(aim) + step * (e > 0 ? e : -1)] < std::abs(e))
+                return kUnreachable;
+            const uint32_t c = cost(uint32_t(int32_t(aim) + step * e));
+            if (c == kUnreachable)
+                return c;
+            worst = std::max(worst, c);
+        }
+        return worst;
+    }
+
     StateSpace m_space;
     LandingMap m_landings;
     PushTable m_pushes;
-    // Whether a press aimed with the vessel at `state` and landing `ticks` ticks late (early if
-    // negative) finds the vessel on free ground all the way.
-    bool pressLandsFree(const RouteStep &state, int32_t ticks) const;
-    // Ticks from its aim at which a press made at speed (dx, dy) may land.
-    std::span<const int32_t> landingShifts(int32_t dx, int32_t dy) const
-    {
-        return {m_shifts.data(), (dx != 0 || dy != 0) && m_slack > 0 ? m_shifts.size() : 1};
-    }
-
     int32_t m_hold;
     int32_t m_slack;
     std::array<int32_t, 3> m_shifts;
+    int32_t m_border;
+    int32_t m_rowWidth;
+    uint32_t m_planeSize;
+    std::vector<int32_t> m_step; // a tick's move at each speed, in positions
     bool m_cancelled = false;
-    std::vector<uint32_t> m_cost;
+    // Free landings in a row a drift at each state's speed has made on reaching it.
+    LargeArray<uint8_t> m_run;
+    LargeArray<uint32_t> m_cost;
 };
 
 // A level ready to be flown many times by simulated players: its record, and the tables the
@@ -136,6 +152,8 @@ public:
     // Where a tick lands, without margin.
     const LandingMap &landings() const { return m_landings; }
     bool haven(int32_t x, int32_t y) const;
+    // Free landings in a row ahead of a drift from `state` (at most 255), without margin.
+    int32_t freeAhead(const RouteStep &state) const;
     double buildSeconds() const { return m_buildSeconds; }
     // A cancel came while the tables were searched: some are unfinished.
     bool cancelled() const { return m_cancelled; }
@@ -160,6 +178,7 @@ private:
     };
     std::vector<Hand> m_hands;
     std::vector<uint8_t> m_haven;
+    LargeArray<uint8_t> m_freeAhead; // by the space's index
     double m_buildSeconds = 0;
     bool m_cancelled = false;
 };

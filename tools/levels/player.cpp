@@ -18,8 +18,6 @@ namespace {
 // way out keeps it at least kDangerRadius away where it can.
 constexpr int32_t kThreatRadius = 27;
 constexpr int32_t kDangerRadius = 34;
-constexpr int32_t kHorizon = 44;
-constexpr int32_t kHorizonStep = 2;
 // Fuel kept back for the route when dodging: a few pushes and half the route again, since
 // every dodge costs a way back too.
 constexpr int32_t kFuelReserve = 4;
@@ -174,7 +172,7 @@ PlayerDecision Player::decide(int32_t tick)
 
     trackBots(o, seenAt);
     if (m_trackCount > 0) {
-        const int32_t elapsed = aim - seenAt;
+        lookAhead(aim - seenAt);
         // Where the plan is heading: its key, and the keys that follow at once.
         RouteStep planned = s;
         int32_t left = fuel;
@@ -184,8 +182,8 @@ PlayerDecision Player::decide(int32_t tick)
         }
         // Once dodging, the way back must be clearly safe.
         const int32_t radius = m_dodging ? kDangerRadius : kThreatRadius;
-        if (danger(planned, elapsed, radius * radius) < radius * radius)
-            key = dodge(s, fuel, elapsed, *table, plan);
+        if (danger(planned, radius * radius) < radius * radius)
+            key = dodge(s, fuel, *table, plan);
         else
             m_dodging = false;
     } else {
@@ -273,7 +271,27 @@ void Player::trackBots(const Observation &o, int32_t seenAt)
     }
 }
 
-int32_t Player::danger(const RouteStep &s, int32_t elapsed, int32_t enough, int32_t walls) const
+void Player::lookAhead(int32_t elapsed)
+{
+    for (int32_t i = 0; i < m_trackCount; ++i) {
+        const BotTrack &b = m_tracks[size_t(i)];
+        BotAhead &a = m_ahead[size_t(i)];
+        a.x = b.x + b.dx * elapsed;
+        a.y = b.y + b.dy * elapsed;
+        const int32_t x1 = a.x + b.dx * kHorizon;
+        const int32_t y1 = a.y + b.dy * kHorizon;
+        a.turns = std::min(a.x, x1) <= 0 || std::max(a.x, x1) >= kFieldWidth ||
+                  std::min(a.y, y1) <= 20 || std::max(a.y, y1) >= kFieldHeight;
+        if (!a.turns)
+            continue;
+        for (int32_t h = 0, n = 0; h <= kHorizon; h += kHorizonStep, ++n) {
+            a.stepX[size_t(n)] = fold(b.x + b.dx * (elapsed + h), 0, kFieldWidth);
+            a.stepY[size_t(n)] = fold(b.y + b.dy * (elapsed + h), 20, kFieldHeight);
+        }
+    }
+}
+
+int32_t Player::danger(const RouteStep &s, int32_t enough, int32_t walls) const
 {
     const bool still = s.dx == 0 && s.dy == 0;
     if (still && m_level.haven(s.x, s.y))
@@ -286,27 +304,23 @@ int32_t Player::danger(const RouteStep &s, int32_t elapsed, int32_t enough, int3
     double nearest = std::numeric_limits<double>::max();
     for (int32_t i = 0; i < m_trackCount; ++i) {
         const BotTrack &b = m_tracks[size_t(i)];
-        const int32_t x0 = b.x + b.dx * elapsed;
-        const int32_t y0 = b.y + b.dy * elapsed;
-        const int32_t x1 = x0 + b.dx * kHorizon;
-        const int32_t y1 = y0 + b.dy * kHorizon;
-        if (std::min(x0, x1) <= 0 || std::max(x0, x1) >= kFieldWidth || std::min(y0, y1) <= 20 ||
-            std::max(y0, y1) >= kFieldHeight) {
-            // It turns at an edge on the way: follow it tick by tick.
-            for (int32_t h = 0; h <= kHorizon; h += kHorizonStep) {
+        const BotAhead &a = m_ahead[size_t(i)];
+        if (a.turns) {
+            // It turns at an edge on the way: follow it step by step.
+            for (int32_t h = 0, n = 0; h <= kHorizon; h += kHorizonStep, ++n) {
                 const int32_t m = std::min(h, moving);
-                const int32_t ox =
-                    fold(b.x + b.dx * (elapsed + h), 0, kFieldWidth) - (s.x + s.dx * m);
-                const int32_t oy =
-                    fold(b.y + b.dy * (elapsed + h), 20, kFieldHeight) - (s.y + s.dy * m);
+                const int32_t ox = a.stepX[size_t(n)] - (s.x + s.dx * m);
+                const int32_t oy = a.stepY[size_t(n)] - (s.y + s.dy * m);
                 nearest = std::min(nearest, double(ox * ox + oy * oy));
             }
             continue;
         }
         // Straight lines: while the vessel moves, then while it stands.
-        nearest = std::min(nearest, closest(x0 - s.x, y0 - s.y, b.dx - s.dx, b.dy - s.dy, moving));
-        nearest = std::min(nearest, closest(x0 + b.dx * moving - stopX, y0 + b.dy * moving - stopY,
-                                            b.dx, b.dy, kHorizon - moving));
+        nearest =
+            std::min(nearest, closest(a.x - s.x, a.y - s.y, b.dx - s.dx, b.dy - s.dy, moving));
+        nearest =
+            std::min(nearest, closest(a.x + b.dx * moving - stopX, a.y + b.dy * moving - stopY,
+                                      b.dx, b.dy, kHorizon - moving));
         // The caller may only ask whether it comes below `enough`.
         if (nearest < enough)
             break;
@@ -328,18 +342,15 @@ int32_t Player::wallTicks(const RouteStep &s) const
 {
     if (s.dx == 0 && s.dy == 0)
         return kHorizon + 1;
-    const LandingMap &landings = m_level.landings();
-    for (int32_t h = 1; h <= kHorizon; ++h) {
-        const BotlessFlight::Landing l = landings.at(s.x + s.dx * h, s.y + s.dy * h);
-        if (l == BotlessFlight::Landing::Goal)
-            return kHorizon + 1;
-        if (l != BotlessFlight::Landing::Free)
-            return h;
-    }
-    return kHorizon + 1;
+    // The first landing that is not free: a wall, unless it is the goal.
+    const int32_t h = m_level.freeAhead(s) + 1;
+    if (h > kHorizon ||
+        m_level.landings().at(s.x + s.dx * h, s.y + s.dy * h) == BotlessFlight::Landing::Goal)
+        return kHorizon + 1;
+    return h;
 }
 
-int32_t Player::dodge(const RouteStep &s, int32_t fuel, int32_t elapsed, const GoalTable &table,
+int32_t Player::dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
                       const GoalTable::Plan &plan)
 {
     const GoalTable &tight = m_level.tight(m_profile);
@@ -370,7 +381,7 @@ int32_t Player::dodge(const RouteStep &s, int32_t fuel, int32_t elapsed, const G
         score.pushes = std::abs(v.dx - s.dx) + std::abs(v.dy - s.dy);
         const int32_t walls = wallTicks(v);
         score.wallOk = walls > wallRoom && tight.at(v) != GoalTable::kUnreachable;
-        score.room = std::min(danger(v, elapsed, 0, walls), safe);
+        score.room = std::min(danger(v, 0, walls), safe);
         const uint32_t c = table.at(v);
         score.cost =
             c == GoalTable::kUnreachable ? c : c + uint32_t(score.pushes) * GoalTable::kPush;

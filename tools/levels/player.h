@@ -78,6 +78,20 @@ private:
         int32_t dx = 0;
         int32_t dy = 0;
     };
+    // How far ahead a bot's way is followed, and in what steps where it turns at an edge.
+    static constexpr int32_t kHorizon = 44;
+    static constexpr int32_t kHorizonStep = 2;
+    // A tracked bot from the moment the decided press lands: where it starts, and where it is
+    // at each step of the horizon if it turns at an edge on the way. The same for every way
+    // out a decision weighs, so it is worked out once per decision.
+    struct BotAhead
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        bool turns = false;
+        std::array<int32_t, kHorizon / kHorizonStep + 1> stepX{};
+        std::array<int32_t, kHorizon / kHorizonStep + 1> stepY{};
+    };
 
     const Observation &screen(int32_t index) const;
     void absorb(int32_t index);
@@ -85,11 +99,12 @@ private:
     void applyKey(int32_t key, RouteStep &s, int32_t &fuel) const;
     bool predict(int32_t seenAt, int32_t aim, RouteStep &s, int32_t &fuel) const;
     void trackBots(const Observation &o, int32_t seenAt);
-    int32_t danger(const RouteStep &s, int32_t elapsed, int32_t enough = 0,
-                   int32_t walls = -1) const;
+    // Follows each tracked bot `elapsed` ticks on, where the decided press lands.
+    void lookAhead(int32_t elapsed);
+    int32_t danger(const RouteStep &s, int32_t enough = 0, int32_t walls = -1) const;
     static double closest(double px, double py, double vx, double vy, int32_t length);
     int32_t wallTicks(const RouteStep &s) const;
-    int32_t dodge(const RouteStep &s, int32_t fuel, int32_t elapsed, const GoalTable &table,
+    int32_t dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
                   const GoalTable::Plan &plan);
 
     const PlayLevel &m_level;
@@ -101,6 +116,7 @@ private:
     int32_t m_forget = 0;               // ticks past its aim a press not seen is given up
     int32_t m_nextDecision = 0;
     std::array<BotTrack, kBotSlots> m_tracks{};
+    std::array<BotAhead, kBotSlots> m_ahead{};
     int32_t m_trackCount = 0;
     int32_t m_reach = 0;
     bool m_dodging = false;
