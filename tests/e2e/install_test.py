@@ -54,6 +54,11 @@ class InstalledTree(unittest.TestCase):
         cls.mandir = os.path.join(cls.prefix, environment("TALVO_MANDIR"))
         cls.desktop_file = os.path.join(cls.datadir, "applications", cls.app_id + ".desktop")
         cls.metainfo_file = os.path.join(cls.datadir, "metainfo", cls.app_id + ".metainfo.xml")
+        cls.editor_app_id = environment("TALVO_EDITOR_APP_ID")
+        cls.editor_desktop_file = os.path.join(cls.datadir, "applications",
+                                               cls.editor_app_id + ".desktop")
+        cls.editor_metainfo_file = os.path.join(cls.datadir, "metainfo",
+                                                cls.editor_app_id + ".metainfo.xml")
 
     def icon_file(self, size):
         return os.path.join(self.datadir, "icons", "hicolor", "%dx%d" % (size, size), "apps",
@@ -68,11 +73,14 @@ class InstalledTree(unittest.TestCase):
                     os.path.join(self.level_dir, "talvo.dat"),
                     os.path.join(self.mandir, "man6", "talvo.6"),
                     os.path.join(self.mandir, "man6", "talvo-levels.6"),
-                    self.desktop_file, self.metainfo_file}
+                    self.desktop_file, self.metainfo_file,
+                    os.path.join(self.bindir, "talvo-editor"),
+                    os.path.join(self.mandir, "man6", "talvo-editor.6"),
+                    self.editor_desktop_file, self.editor_metainfo_file}
         expected |= {self.icon_file(size) for size in ICON_SIZES}
         installed = {os.path.join(d, f) for d, _, files in os.walk(self.prefix) for f in files}
         self.assertEqual(installed, expected)
-        for program in ("talvo", "talvo-levels"):
+        for program in ("talvo", "talvo-levels", "talvo-editor"):
             self.assertTrue(os.access(os.path.join(self.bindir, program), os.X_OK), program)
         self.assertTrue(filecmp.cmp(os.path.join(self.level_dir, "talvo.dat"),
                                     environment("TALVO_LEVEL_FILE"), shallow=False))
@@ -105,6 +113,24 @@ class InstalledTree(unittest.TestCase):
             # Each one the metainfo shows is a screenshot kept in the repository.
             shot = read_png(os.path.join(environment("TALVO_SCREENSHOTS"), url.rsplit("/", 1)[1]))
             self.assertEqual((shot.width, shot.height), WINDOW_SIZE, url)
+
+    def test_the_editor_s_desktop_entry_and_metainfo_are_valid(self):
+        result = subprocess.run(["desktop-file-validate", self.editor_desktop_file],
+                                capture_output=True, text=True, timeout=30)
+        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
+        entry = read_desktop_entry(self.editor_desktop_file)
+        self.assertEqual(entry["Name"], "Talvo Level Editor")
+        self.assertEqual(shlex.split(entry["Exec"]), ["talvo-editor", "%f"])
+        self.assertEqual(entry["Icon"], self.app_id)
+        result = subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic",
+                                 self.editor_metainfo_file], capture_output=True, text=True,
+                                timeout=60)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        root = ElementTree.parse(self.editor_metainfo_file).getroot()
+        self.assertEqual(root.findtext("launchable"), self.editor_app_id + ".desktop")
+        for url in [i.text for i in root.iter("image")]:
+            self.assertTrue(os.path.isfile(os.path.join(environment("TALVO_SCREENSHOTS"),
+                                                        url.rsplit("/", 1)[1])), url)
 
     def test_icons_are_the_game_icon_scaled_up_pixel_for_pixel(self):
         icon = read_png(environment("TALVO_ICON"))

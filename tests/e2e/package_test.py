@@ -75,7 +75,10 @@ class InstalledPackage(unittest.TestCase):
             self.assertNotIn("Path", entry)
             for path in (GAME, LEVEL_TOOL, LEVEL_DIR + "/talvo.dat",
                          "/usr/share/man/man6/talvo.6.gz", "/usr/share/man/man6/talvo-levels.6.gz",
-                         "/usr/share/doc/talvo/copyright"):
+                         "/usr/share/doc/talvo/copyright", "/usr/games/talvo-editor",
+                         "/usr/share/man/man6/talvo-editor.6.gz",
+                         "/usr/share/applications/io.github.talvo.TalvoEditor.desktop",
+                         "/usr/share/metainfo/io.github.talvo.TalvoEditor.metainfo.xml"):
                 self.assertIn(path, files)
             start_as_the_menu_does(self, entry)
             check = run(LEVEL_TOOL, "check", "--file", LEVEL_DIR + "/talvo.dat", timeout=120)

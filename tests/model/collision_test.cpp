@@ -88,6 +88,44 @@ TEST(Collision, WholeTileCodes)
                     << "code " << code << " at (" << u << ", " << v << ")";
 }
 
+// The tile table's roles, each at the four corners of its tile (offsets 0 and 25).
+TEST(Collision, EveryTileKindCollidesAsItsRoleSays)
+{
+    constexpr auto C = FlightStatus::Contact;
+    constexpr auto F = FlightStatus::Free;
+    struct Case
+    {
+        TileRole role;
+        std::array<FlightStatus, 4> corners; // upper left, upper right, lower left, lower right
+    };
+    const Case cases[] = {
+        {TileRole::Free, {F, F, F, F}},
+        {TileRole::Wall, {C, C, C, C}},
+        {TileRole::QuarterWallUpperLeftOpen, {F, C, C, C}},
+        {TileRole::QuarterWallUpperRightOpen, {C, F, C, C}},
+        {TileRole::QuarterWallLowerLeftOpen, {C, C, F, C}},
+        {TileRole::QuarterWallLowerRightOpen, {C, C, C, F}},
+        {TileRole::Beacon,
+         {FlightStatus::Beacon, FlightStatus::Beacon, FlightStatus::Beacon, FlightStatus::Beacon}},
+        {TileRole::Haven,
+         {FlightStatus::Haven, FlightStatus::Haven, FlightStatus::Haven, FlightStatus::Haven}},
+    };
+    int kinds = 0;
+    for (const TileKind &kind : kTileKinds) {
+        for (const Case &c : cases) {
+            if (c.role != kind.role)
+                continue;
+            ++kinds;
+            const std::pair<int32_t, int32_t> corners[] = {{0, 0}, {25, 0}, {0, 25}, {25, 25}};
+            for (size_t i = 0; i < 4; ++i)
+                EXPECT_EQ(classifyOffset(kind.code, corners[i].first, corners[i].second),
+                          c.corners[i])
+                    << kind.name << " at corner " << i;
+        }
+    }
+    EXPECT_EQ(kinds, kTilePictures) << "every kind has a role the table above knows";
+}
+
 TEST(Collision, NegativeOffsetsInColumnZero)
 {
     // A start tile in column 0 puts the vessel at x = -1: column 0, offset -1.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "model/geometry.h"
+#include "model/tiles.h"
 
 namespace talvo::test {
 

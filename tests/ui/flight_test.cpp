@@ -190,5 +190,32 @@ TEST_F(FlightScreen, ShieldGaugeFollowsContacts)
     EXPECT_EQ(flightUi().shieldGauge->foreColor(), kColorPurple);
 }
 
+// Another program (the level editor) flies a level in the flight screen with a game of its own: no
+// briefing screen and no Program, and the map from memory.
+TEST(FlightScreenAlone, FliesAMapFromMemoryWithAGameOfItsOwn)
+{
+    ScriptedDialogs dialogs;
+    Game game(CampaignRecord{4, 1, 4, 5, false});
+    talvo::FlightScreen screen(game, dialogs);
+    screen.setLevelMap(havenMap());
+    screen.setSeedSource([] { return uint64_t(3); });
+    screen.tickTimer().setManual(true);
+    std::vector<Outcome> ended;
+    QObject::connect(&screen, &talvo::FlightScreen::levelEnded,
+                     [&](Outcome outcome) { ended.push_back(outcome); });
+    screen.show();
+    ASSERT_TRUE(screen.levelReady());
+    EXPECT_EQ(screen.windowTitle(), QStringLiteral("Talvo - level 4"));
+    QTest::keyClick(&screen, Qt::Key_Right);
+    for (int tick = 0; tick < 100 && ended.empty() && screen.tickTimer().fire(); ++tick) {
+    }
+    EXPECT_EQ(ended, std::vector<Outcome>{Outcome::Won});
+    ASSERT_FALSE(dialogs.calls.empty());
+    EXPECT_EQ(dialogs.calls.back().text, QStringLiteral("level 4 completed."));
+    EXPECT_EQ(game.record().level, 5);
+    EXPECT_TRUE(screen.isVisible()) << "what comes next is for the program that flies it";
+    screen.hide();
+}
+
 } // namespace
 } // namespace talvo::test

@@ -2,6 +2,8 @@
 // Draws the tile sheet, the vessel sheet, the bot sheet, the white picture and the game icon,
 // and writes them as PNG files into the directory given on the command line. Every pixel is set
 // by plain code so that the pictures can be reviewed against their descriptions and redrawn.
+#include "model/tiles.h"
+
 #include <QDir>
 #include <QImage>
 #include <QString>
@@ -101,12 +103,18 @@ std::function<bool(int, int)> rim(const std::function<bool(int, int)> &region)
     };
 }
 
+// The cell of a tile code in the tile sheet: four to a row, in code order.
+Cell cellOf(QImage &sheet, int code)
+{
+    return Cell(sheet, kTile * (code % 4), kTile * (code / 4));
+}
+
 // The quarter tiles, half tiles and three-quarter tiles: floor, grey, and the black edge where
 // the grey meets the floor of the same tile. Pieces are drawn so that they join across cells.
 void drawObstacles(QImage &sheet)
 {
     auto cell = [&](int code) {
-        return Cell(sheet, kTile * (code % 4), kTile * (code / 4));
+        return cellOf(sheet, code);
     };
     {
         Cell c = cell(0);
@@ -180,18 +188,18 @@ void drawObstacles(QImage &sheet)
         c.vLine(13, 0, 13, kBlack);
         c.hLine(13, 0, 13, kBlack);
     }
-    cell(14).fill(0, 0, 25, 25, kGrey);
+    cell(talvo::kTileSolid).fill(0, 0, 25, 25, kGrey);
 }
 
 // Beacon: a dark-red diamond 7 pixels across. Haven: a light-blue disc 9 pixels across, outlined
 // in black, with a black cross.
 void drawMarkers(QImage &sheet)
 {
-    Cell beacon(sheet, kTile * 3, 0);
+    Cell beacon = cellOf(sheet, talvo::kTileBeacon);
     beacon.paint(
         kTile, [](int x, int y) { return std::abs(x - 12) + std::abs(y - 12) <= 3; }, kDarkRed);
 
-    Cell haven(sheet, kTile * 3, kTile);
+    Cell haven = cellOf(sheet, talvo::kTileHaven);
     const auto ring = disc(12, 11, 20);
     haven.paint(kTile, ring, kLightBlue);
     haven.paint(kTile, rim(ring), kBlack);
@@ -199,11 +207,12 @@ void drawMarkers(QImage &sheet)
     haven.vLine(12, 9, 13, kBlack);
 }
 
-// A pad spans a block of 2 x 2 cells; its disc is centred on the pixel (25, 25), one up and left
-// of the shared corner, where the vessel starts.
-void drawPad(QImage &sheet, int left, int top, QRgb discColour, QRgb pattern)
+// A pad spans a block of 2 x 2 cells, its four codes in the table's order from the top-left one;
+// its disc is centred on the pixel (25, 25), one up and left of the shared corner, where the
+// vessel starts.
+void drawPad(QImage &sheet, const std::array<uint8_t, 4> &codes, QRgb discColour, QRgb pattern)
 {
-    Cell pad(sheet, left, top);
+    Cell pad = cellOf(sheet, codes[0]);
     const auto face = disc(25, 25, 506); // 45 across: x and y 3..47
     pad.paint(2 * kTile, face, discColour);
     pad.paint(2 * kTile, rim(face), kBlack);
@@ -219,8 +228,8 @@ QImage tileSheet()
     QImage sheet = newImage(4 * kTile, 6 * kTile, kFloor);
     drawObstacles(sheet);
     drawMarkers(sheet);
-    drawPad(sheet, 0, 4 * kTile, kLavender, kGrey);
-    drawPad(sheet, 2 * kTile, 4 * kTile, kLightBlue, kDarkGrey);
+    drawPad(sheet, talvo::kStartPad, kLavender, kGrey);
+    drawPad(sheet, talvo::kGoalPad, kLightBlue, kDarkGrey);
     return sheet;
 }
 

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The level editor's live proof on level 9 of the shipped set: the check and route alone, and the
+// real window after scripted edits, timed from each edit to the route shown, to the first
+// playtest figures and to all four players' flights, with the event loop's lag meanwhile.
+#include "editor/analysis.h"
+#include "editor/editordialogs.h"
+#include "editor/editorwindow.h"
+#include "editor/proofrunner.h"
+#include "model/tiles.h"
+#include "ui_editorwindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace talvo::editor {
+namespace {
+
+constexpr int32_t kLevel = 9;
+
+void BM_CheckAndRouteLevel9(benchmark::State &state)
+{
+    const OpenedSet set = readLevelSetFile(QStringLiteral(TALVO_LEVEL_FILE));
+    if (set.levels.empty())
+        throw std::runtime_error("no level file at " TALVO_LEVEL_FILE);
+    for (auto _ : state) {
+        const CheckFindings findings = checkLevel(set.levels[kLevel], kLevel);
+        if (!findings.route)
+            state.SkipWithError("level 9 has no route");
+        benchmark::DoNotOptimize(findings);
+    }
+}
+BENCHMARK(BM_CheckAndRouteLevel9)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+double percentile(std::vector<double> values, double share)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
+}
+
+// One run: `edits` scripted edits on level 9, each waited out until its playtest is done (or
+// 60 s), after a burst of quick edits that each cancel the one before. Milliseconds throughout.
+void BM_EditorProofAfterEdits(benchmark::State &state)
+{
+    EditorDialogs dialogs;
+    EditorWindow window(dialogs);
+    if (!window.openFile(QStringLiteral(TALVO_LEVEL_FILE)))
+        throw std::runtime_error("no level file at " TALVO_LEVEL_FILE);
+    window.show();
+    window.selectLevel(kLevel);
+
+    // A free tile of the level to toggle between open floor and grey floor, both free: the level
+    // and its route stay the same, so each edit asks for the same work.
+    std::optional<Spot> spot;
+    for (int32_t c = 1; c < kColumns - 1 && !spot; ++c) {
+        for (int32_t r = 2; r < kRows - 1 && !spot; ++r) {
+            if (window.document().tile(kLevel, {c, r}) == kTileFloor)
+                spot = Spot{c, r};
+        }
+    }
+    if (!spot)
+        throw std::runtime_error("level 9 has no open floor");
+
+    // The event loop's lag: how late a 5 ms timer fires.
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<double> lags;
+    qint64 lastBeat = 0;
+    QTimer beat;
+    beat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (lastBeat)
+            lags.push_back(std::max(0.0, double(now - lastBeat) / 1e6 - 5.0));
+        lastBeat = now;
+    });
+
+    qint64 editAt = 0;
+    std::optional<double> routeShown;
+    std::optional<double> firstFigures;
+    std::optional<double> allFlights;
+    const auto since = [&] {
+        return double(clock.nsecsElapsed() - editAt) / 1e6;
+    };
+    QEventLoop loop;
+    ProofRunner &proof = window.proof();
+    QObject::connect(&proof, &ProofRunner::checked, [&] { routeShown = since(); });
+    QObject::connect(
+        &proof, &ProofRunner::playtestProgress, [&](const std::vector<PlayerTally> &players) {
+            const bool someFlown = std::any_of(players.begin(), players.end(),
+                                               [](const PlayerTally &p) { return p.flights > 0; });
+            if (someFlown && !firstFigures)
+                firstFigures = since();
+        });
+    QObject::connect(&proof, &ProofRunner::playtestFinished, [&] {
+        allFlights = since();
+        loop.quit();
+    });
+
+    const int32_t edits = int32_t(state.range(0));
+    std::vector<double> route, first, all;
+    uint8_t code = kTileFloor;
+    auto edit = [&] {
+        code = code == kTileFloor ? kTileSolid : kTileFloor;
+        window.ui().codeSpin->setValue(code);
+        window.ui().codeButton->click();
+        window.paintStroke({*spot});
+        editAt = clock.nsecsElapsed();
+        routeShown.reset();
+        firstFigures.reset();
+        allFlights.reset();
+    };
+    for (auto _ : state) {
+        beat.start(5);
+        // A burst: five edits 100 ms apart, each cancelling the playtest of the one before.
+        for (int32_t i = 0; i < 5; ++i) {
+            edit();
+            QTimer::singleShot(100, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        for (int32_t i = 0; i < edits; ++i) {
+            edit();
+            QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+            loop.exec();
+            route.push_back(routeShown.value_or(-1));
+            first.push_back(firstFigures.value_or(-1));
+            all.push_back(allFlights.value_or(-1));
+        }
+        beat.stop();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+    state.counters["lag_p99_ms"] = percentile(lags, 0.99);
+    state.counters["lag_max_ms"] = percentile(lags, 1.0);
+    state.counters["lag_samples"] = double(lags.size());
+    state.counters["route_shown_ms_median"] = percentile(route, 0.5);
+    state.counters["route_shown_ms_max"] = percentile(route, 1.0);
+    state.counters["first_figures_ms_median"] = percentile(first, 0.5);
+    state.counters["first_figures_ms_max"] = percentile(first, 1.0);
+    state.counters["all_flights_ms_median"] = percentile(all, 0.5);
+    state.counters["all_flights_ms_max"] = percentile(all, 1.0);
+}
+BENCHMARK(BM_EditorProofAfterEdits)
+    ->Arg(3)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+} // namespace
+} // namespace talvo::editor
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

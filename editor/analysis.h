@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The editor's one door to the level analysis (check, route, simulated players): everything the
+// live proof asks of it goes through these few calls, in the shapes the window wants.
+
+#include "model/campaign.h"
+#include "model/geometry.h"
+#include "tools/levels/cancellation.h"
+#include "tools/levels/playtest.h"
+#include "tools/levels/search.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talvo::editor {
+
+// Asked from the window; the analysis polls it between flights and inside its table searches.
+using Cancellation = levels::Cancellation;
+
+// A fault the check found, at its tile when it names one (-1 otherwise), worded as the level
+// tool words it (with the level and the place).
+struct Problem
+{
+    int32_t column = -1;
+    int32_t row = -1;
+    std::string message;
+
+    friend bool operator==(const Problem &, const Problem &) = default;
+};
+
+struct CheckFindings
+{
+    std::vector<Problem> problems;
+    std::optional<levels::Route> route;
+    int32_t narrowest = 0;
+    levels::Cell narrowestAt;
+    int32_t bots = 0;
+};
+
+// The level's check and its route with the fewest pushes.
+CheckFindings checkLevel(const TileMap &map, int32_t slot);
+
+// The live bots a slot's flights have.
+int32_t liveBots(int32_t slot);
+
+// The grades a flight in a slot gets: those a campaign player has there, or none.
+CampaignRecord slotRecord(int32_t slot, bool campaignGrades);
+
+struct PlayerTally
+{
+    int32_t flights = 0;
+    int32_t wins = 0;
+    int32_t planned = 0;
+};
+
+struct QuickPlaytest
+{
+    TileMap map{};
+    int32_t slot = 0;
+    bool campaignGrades = true;
+    int32_t flights = 200;
+    uint64_t seed = 1;
+    int32_t threads = 2;
+};
+
+struct QuickPlaytestResult
+{
+    bool cancelled = false;
+    CampaignRecord record;
+    std::vector<PlayerTally> players; // in the order of levels::playerProfiles()
+    std::vector<levels::LossMark> losses;
+};
+
+// The four players on one level. `onFlight` is called from the workers with a player's index
+// and its tally whenever one of its flights ends.
+QuickPlaytestResult
+runQuickPlaytest(const QuickPlaytest &test,
+                 const std::function<void(size_t player, const PlayerTally &)> &onFlight,
+                 const Cancellation &cancel);
+
+} // namespace talvo::editor
