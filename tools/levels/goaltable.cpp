@@ -4,11 +4,31 @@
 #include "model/collision.h"
 
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace talvo::levels {
+namespace {
+
+// Bits of a bitmap by position moved some positions on: the word the first part lands in, and
+// the parts for it and the word after.
+struct MovedBits
+{
+    size_t word;
+    std::array<uint64_t, 2> part;
+};
+
+MovedBits moveBits(size_t word, uint64_t bits, int32_t offset)
+{
+    const int32_t within = offset & 63;
+    const auto to = size_t(ptrdiff_t(word) + (offset >> 6));
+    return {to, {bits << within, within == 0 ? 0 : bits >> (64 - within)}};
+}
+
+} // namespace
 
 GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTable &pushTable,
                      int32_t holdTicks, int32_t slack, const Cancellation *cancel)
@@ -17,7 +37,8 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
       // A push's aim, the places it may land and the end of its hold lie this far from a state
       // inside the playfield at most.
       m_border((m_hold + 2 * m_slack) * space.limit() + 1), m_rowWidth(kFieldWidth + 2 * m_border),
-      m_planeSize(uint32_t(m_rowWidth * (kFieldHeight + 2 * m_border))),
+      // Whole words of the search's bitmaps to a plane.
+      m_planeSize(uint32_t(m_rowWidth * (kFieldHeight + 2 * m_border) + 63) / 64 * 64),
       m_step(size_t(space.speeds())), m_run(size_t(space.speeds()) * m_planeSize, 0),
       m_cost(size_t(space.speeds()) * m_planeSize, kUnreachable)
 {
@@ -117,18 +138,40 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
             }
         }
     }
-    // The round's states, each once, by speed.
-    std::vector<std::vector<uint32_t>> found(static_cast<size_t>(speeds));
+    // Which states have a way on, and which found theirs this round, a bit each by slot: a
+    // press aim is mostly turned down for having a way already, and these few hundred kilobytes
+    // answer that from the cache where the costs, megabytes, would not. The round's states are
+    // then taken plane by plane in the order they lie, so that the places and aims around one
+    // are near those around the one before.
+    std::vector<uint64_t> reached(size_t(speeds) * m_planeSize / 64, 0);
+    std::vector<uint64_t> fresh(reached.size(), 0);
+    // The same by position, for one plane at a time: the playfield, where a round's pushes were
+    // made, and the aims already judged (each with its words in use, to clear).
+    const size_t planeWords = m_planeSize / 64;
+    std::vector<uint64_t> inside(planeWords, 0);
+    for (int32_t y = 0; y < kFieldHeight; ++y) {
+        for (int32_t x = 0; x < kFieldWidth; ++x) {
+            const uint32_t p = position(x, y);
+            inside[p / 64] |= uint64_t(1) << (p % 64);
+        }
+    }
+    std::vector<uint64_t> pushedAt(planeWords, 0);
+    std::vector<uint64_t> judged(planeWords, 0);
+    std::vector<size_t> pushedWords;
+    std::vector<size_t> judgedWords;
+    auto reach = [&](uint32_t state) {
+        const uint64_t bit = uint64_t(1) << (state % 64);
+        reached[state / 64] |= bit;
+        fresh[state / 64] |= bit;
+    };
     for (uint32_t pushes = 0; !seeds.empty(); ++pushes) {
         const uint32_t base = pushes * kPush;
         const uint32_t ceiling = base + kPush - 1;
-        for (auto &f : found)
-            f.clear();
         for (uint32_t cost = 0; cost < seeds.size(); ++cost) {
             for (const uint32_t state : seeds[cost]) {
                 if (base + cost < m_cost[state]) {
                     if (m_cost[state] == kUnreachable)
-                        found[state / m_planeSize].push_back(state % m_planeSize);
+                        reach(state);
                     m_cost[state] = base + cost;
                 }
             }
@@ -155,7 +198,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                     if (more >= costs[behind])
                         break;
                     if (costs[behind] == kUnreachable)
-                        found[k].push_back(behind);
+                        reach(k * m_planeSize + behind);
                     costs[behind] = more;
                     p = behind;
                     value = more;
@@ -163,44 +206,76 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
             }
         }
 
+        // The pushes this round's states end, plane by plane: each press aim that could have
+        // landed where one was made is judged once, and counts when every place it may land
+        // has a way on. Its worst place was found this round, since the aims of earlier
+        // rounds' pushes have their way already.
         for (int32_t k = 0; k < speeds; ++k) {
             const int32_t step = m_step[size_t(k)];
             const uint8_t *run = m_run.data() + size_t(k) * m_planeSize;
-            for (const uint32_t p : found[size_t(k)]) {
+            uint64_t *freshHere = fresh.data() + size_t(k) * planeWords;
+            // Where the push was made: at the state itself when it drifts to the goal with no
+            // key more, else where its hold began.
+            const bool holding = pushes > 0 && step != 0;
+            for (size_t w = 0; w < planeWords; ++w) {
+                uint64_t bits = std::exchange(freshHere[w], 0);
+                if (bits == 0)
+                    continue;
                 if (stop())
                     return;
-                // The push this state ends, and where it was made.
-                uint32_t pushed = p;
-                if (pushes > 0 && step != 0) {
-                    if (run[p] < hold)
-                        continue;
-                    pushed = p - uint32_t(step * m_hold);
+                for (uint64_t b = bits; holding && b != 0; b &= b - 1) {
+                    const int32_t bit = std::countr_zero(b);
+                    if (run[w * 64 + size_t(bit)] < hold)
+                        bits &= ~(uint64_t(1) << bit);
                 }
-                if (ground[pushed] == Landing::Outside)
-                    continue;
-                for (const int32_t u : from[size_t(k)]) {
-                    const int32_t aimStep = m_step[size_t(u)];
-                    const uint32_t *aimCosts = m_cost.data() + size_t(u) * m_planeSize;
-                    // Each press aim that could have landed here: the push counts when every
-                    // place it may land has a way on. Every place found in this round leads
-                    // here to the same worst, so only the first of them in the rule's order
-                    // gives it.
-                    const size_t places = aimStep != 0 && m_slack > 0 ? m_shifts.size() : 1;
-                    for (size_t i = 0; i < places; ++i) {
-                        const uint32_t aim = pushed - uint32_t(aimStep * m_shifts[i]);
-                        if (ground[aim] == Landing::Outside || aimCosts[aim] != kUnreachable)
-                            continue;
-                        size_t place = 0;
-                        const uint32_t worst = worstLanding(aim, u, [&](uint32_t at) {
-                            const size_t j = place++;
-                            const uint32_t c = pushedHere(at, k);
-                            return j < i && c / kPush == pushes ? kUnreachable : c;
-                        });
-                        if (worst != kUnreachable)
-                            add(next, worst % kPush, uint32_t(u) * m_planeSize + aim);
-                    }
+                const MovedBits moved = moveBits(w, bits, holding ? -step * m_hold : 0);
+                for (size_t half = 0; half < 2; ++half) {
+                    const size_t to = moved.word + half;
+                    if (moved.part[half] == 0)
+                        continue;
+                    if (pushedAt[to] == 0)
+                        pushedWords.push_back(to);
+                    pushedAt[to] |= moved.part[half];
                 }
             }
+            for (const int32_t u : from[size_t(k)]) {
+                const int32_t aimStep = m_step[size_t(u)];
+                const uint64_t *reachedThere = reached.data() + size_t(u) * planeWords;
+                const size_t places = aimStep != 0 && m_slack > 0 ? m_shifts.size() : 1;
+                for (const size_t w : pushedWords) {
+                    const uint64_t bits = pushedAt[w] & inside[w];
+                    for (size_t i = 0; i < places && bits != 0; ++i) {
+                        const MovedBits moved = moveBits(w, bits, -aimStep * m_shifts[i]);
+                        for (size_t half = 0; half < 2; ++half) {
+                            const size_t to = moved.word + half;
+                            if (moved.part[half] == 0)
+                                continue;
+                            uint64_t aims =
+                                moved.part[half] & inside[to] & ~reachedThere[to] & ~judged[to];
+                            if (aims == 0)
+                                continue;
+                            if (judged[to] == 0)
+                                judgedWords.push_back(to);
+                            judged[to] |= aims;
+                            for (; aims != 0; aims &= aims - 1) {
+                                if (stop())
+                                    return;
+                                const auto aim = uint32_t(to * 64 + size_t(std::countr_zero(aims)));
+                                const uint32_t worst = worstLanding(
+                                    aim, u, [&](uint32_t at) { return pushedHere(at, k); });
+                                if (worst != kUnreachable)
+                                    add(next, worst % kPush, uint32_t(u) * m_planeSize + aim);
+                            }
+                        }
+                    }
+                }
+                for (const size_t w : judgedWords)
+                    judged[w] = 0;
+                judgedWords.clear();
+            }
+            for (const size_t w : pushedWords)
+                pushedAt[w] = 0;
+            pushedWords.clear();
         }
         std::swap(seeds, next);
         next.clear();
