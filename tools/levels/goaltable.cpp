@@ -93,22 +93,24 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         }
     }
 
-    // What a push to speed `k` made at position `place` leads to, if the search has found it:
+    // What a push to speed `k` made at a position leads to, if the search has found it:
     // the state itself when it drifts to the goal with no key more, or else, since one hand
     // must hold a push before its next key, the state the hold ends in.
     const auto hold = uint32_t(m_hold);
-    auto pushedHere = [&](uint32_t place, int32_t k) -> uint32_t {
+    auto pushedTo = [&](int32_t k) {
         const uint32_t *cost = m_cost.data() + size_t(k) * m_planeSize;
-        const uint32_t c = cost[place];
-        if (c < kPush)
-            return c;
+        const uint8_t *run = m_run.data() + size_t(k) * m_planeSize;
         const int32_t step = m_step[size_t(k)];
-        if (step == 0)
-            return c == kUnreachable ? c : c + hold;
-        const uint32_t held = place + uint32_t(step * m_hold);
-        return m_run[size_t(k) * m_planeSize + held] >= hold && cost[held] != kUnreachable
-                   ? cost[held] + hold
-                   : kUnreachable;
+        const int32_t held = step * m_hold;
+        return [cost, run, step, held, hold](uint32_t place) -> uint32_t {
+            const uint32_t c = cost[place];
+            if (c < kPush)
+                return c;
+            if (step == 0)
+                return c == kUnreachable ? c : c + hold;
+            const uint32_t end = place + uint32_t(held);
+            return run[end] >= hold && cost[end] != kUnreachable ? cost[end] + hold : kUnreachable;
+        };
     };
 
     // Backwards from the goal on (pushes, ticks), one round per push count. A round's costs
@@ -124,6 +126,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
             buckets.resize(size_t(cost) + 1);
         buckets[cost].push_back(state);
     };
+    // Emptied, not freed, from round to round.
     Buckets seeds;
     Buckets next;
     for (int32_t y = 0; y < kFieldHeight; ++y) {
@@ -164,7 +167,11 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         reached[state / 64] |= bit;
         fresh[state / 64] |= bit;
     };
-    for (uint32_t pushes = 0; !seeds.empty(); ++pushes) {
+    auto empty = [](const Buckets &buckets) {
+        return std::all_of(buckets.begin(), buckets.end(),
+                           [](const std::vector<uint32_t> &b) { return b.empty(); });
+    };
+    for (uint32_t pushes = 0; !empty(seeds); ++pushes) {
         const uint32_t base = pushes * kPush;
         const uint32_t ceiling = base + kPush - 1;
         for (uint32_t cost = 0; cost < seeds.size(); ++cost) {
@@ -213,6 +220,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         for (int32_t k = 0; k < speeds; ++k) {
             const int32_t step = m_step[size_t(k)];
             const uint8_t *run = m_run.data() + size_t(k) * m_planeSize;
+            const auto pushedHere = pushedTo(k);
             uint64_t *freshHere = fresh.data() + size_t(k) * planeWords;
             // Where the push was made: at the state itself when it drifts to the goal with no
             // key more, else where its hold began.
@@ -261,8 +269,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                                 if (stop())
                                     return;
                                 const auto aim = uint32_t(to * 64 + size_t(std::countr_zero(aims)));
-                                const uint32_t worst = worstLanding(
-                                    aim, u, [&](uint32_t at) { return pushedHere(at, k); });
+                                const uint32_t worst = worstLanding(aim, u, pushedHere);
                                 if (worst != kUnreachable)
                                     add(next, worst % kPush, uint32_t(u) * m_planeSize + aim);
                             }
@@ -278,7 +285,8 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
             pushedWords.clear();
         }
         std::swap(seeds, next);
-        next.clear();
+        for (auto &bucket : next)
+            bucket.clear();
     }
 }
 
