@@ -67,7 +67,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         }
     }
     using Landing = BotlessFlight::Landing;
-    std::vector<Landing> ground(m_planeSize, Landing::Outside);
+    LargeArray<Landing> ground(m_planeSize, Landing::Outside);
     for (int32_t y = 0; y < kFieldHeight; ++y) {
         for (int32_t x = 0; x < kFieldWidth; ++x)
             ground[position(x, y)] = m_landings.at(x, y);
@@ -146,8 +146,8 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
     // answer that from the cache where the costs, megabytes, would not. The round's states are
     // then taken plane by plane in the order they lie, so that the places and aims around one
     // are near those around the one before.
-    std::vector<uint64_t> reached(size_t(speeds) * m_planeSize / 64, 0);
-    std::vector<uint64_t> fresh(reached.size(), 0);
+    LargeArray<uint64_t> reached(size_t(speeds) * m_planeSize / 64, 0);
+    LargeArray<uint64_t> fresh(reached.size(), 0);
     // The same by position, for one plane at a time: the playfield, where a round's pushes were
     // made, and the aims already judged (each with its words in use, to clear).
     const size_t planeWords = m_planeSize / 64;

@@ -71,10 +71,14 @@ template <class T> struct LargeAllocator
     LargeAllocator() = default;
     template <class U> LargeAllocator(const LargeAllocator<U> &) {}
 
+    // From this size on, an array (say a search's own bitmaps, a few hundred kilobytes) is
+    // given whole huge pages, so that it too comes back for the next.
+    static constexpr size_t kLarge = kHugePage / 8;
+
     T *allocate(size_t n)
     {
         const size_t bytes = n * sizeof(T);
-        if (bytes < kHugePage)
+        if (bytes < kLarge)
             return std::allocator<T>().allocate(n);
         const size_t rounded = roundedUp(bytes);
         if (void *p = LargeBlocks::kept().take(rounded))
@@ -90,7 +94,7 @@ template <class T> struct LargeAllocator
     void deallocate(T *p, size_t n)
     {
         const size_t bytes = n * sizeof(T);
-        if (bytes < kHugePage)
+        if (bytes < kLarge)
             std::allocator<T>().deallocate(p, n);
         else if (!LargeBlocks::kept().keep(p, roundedUp(bytes)))
             std::free(p);
