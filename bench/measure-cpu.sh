@@ -16,20 +16,12 @@ seconds=${2:-60}
 display=:${TALVO_BENCH_DISPLAY:-77}
 hz=$(getconf CLK_TCK)
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-game=
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/xvfb.sh"
 
 cd "$build"
 ./talvo >/dev/null 2>&1 &
 game=$!
+others=$game
 xdotool search --sync --onlyvisible --name '^Talvo' >/dev/null
 sleep 1
 xdotool key Return

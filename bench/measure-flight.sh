@@ -14,16 +14,7 @@ seconds=${2:-60}
 display=:${TALVO_BENCH_DISPLAY:-78}
 hz=$(getconf CLK_TCK)
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-busy=
-cleanup() {
-  [ -n "$busy" ] && kill "$busy" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/xvfb.sh"
 cd "$build"
 
 "$build/bench/talvo-probe" startup 20 2>/dev/null
@@ -31,6 +22,7 @@ cd "$build"
 # A second program that wants a whole core for itself.
 sh -c 'while :; do :; done' &
 busy=$!
+others=$busy
 x0=$(awk '{ print $14 + $15 }' "/proc/$xvfb/stat")
 t0=$(date +%s.%N)
 "$build/bench/talvo-probe" flight "$seconds" 2>/dev/null

@@ -98,6 +98,45 @@ void BM_ModelTicksOfCasualFlightsLevel5(benchmark::State &state)
 }
 BENCHMARK(BM_ModelTicksOfCasualFlightsLevel5)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// The two above, flight by flight in turn: each casual flight, then its presses played back
+// through the model alone. The ratio of the two times, taken under the same load, is the
+// player's cost over the model's for the same flights.
+void BM_CasualFlightOverModelLevel5(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    const PlayLevel &level = levelFive();
+    const Profile &casual = *findProfile("casual");
+    int32_t index = 0;
+    int64_t ticks = 0;
+    Clock::duration flying{};
+    Clock::duration replaying{};
+    for (auto _ : state) {
+        std::vector<KeyPress> presses;
+        FlightHooks hooks;
+        hooks.presses = &presses;
+        const auto began = Clock::now();
+        const FlightResult flown = playFlight(level, casual, 1, index, hooks);
+        const auto flownAt = Clock::now();
+        Game game(level.record());
+        game.startLevelOnMap(level.map(), botSeed(1, 5, index));
+        const FlightRun run = flyFlight(game, presses, kFlightTickLimit);
+        replaying += Clock::now() - flownAt;
+        flying += flownAt - began;
+        if (run.ticks != flown.ticks)
+            state.SkipWithError("the replay did not fly the same flight");
+        ticks += flown.ticks;
+        ++index;
+    }
+    const auto nsPerTick = [&](Clock::duration d) {
+        return double(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count()) /
+               double(std::max<int64_t>(ticks, 1));
+    };
+    state.counters["player_ns_per_tick"] = nsPerTick(flying);
+    state.counters["model_ns_per_tick"] = nsPerTick(replaying);
+    state.counters["ratio"] = nsPerTick(flying) / std::max(nsPerTick(replaying), 1e-9);
+}
+BENCHMARK(BM_CasualFlightOverModelLevel5)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
 // A level's tables (each of the four hands' ladder: 18 searches) for the grades the campaign
 // flies it with; the two cores share the searches.
 void BM_TablesPerLevel(benchmark::State &state)

@@ -40,7 +40,8 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
       // Whole words of the search's bitmaps to a plane.
       m_planeSize(uint32_t(m_rowWidth * (kFieldHeight + 2 * m_border) + 63) / 64 * 64),
       m_step(size_t(space.speeds())), m_run(size_t(space.speeds()) * m_planeSize, 0),
-      m_cost(size_t(space.speeds()) * m_planeSize, kUnreachable)
+      m_cost(size_t(space.speeds()) * m_planeSize, kUnreachable),
+      m_plans(size_t(space.speeds()) * m_planeSize)
 {
     // A few thousand states take well under a millisecond: a cancel is seen at once.
     constexpr uint32_t kPollEvery = 4096;
@@ -329,6 +330,33 @@ uint32_t GoalTable::pushedCost(const RouteStep &s, int32_t dx, int32_t dy, int32
 }
 
 GoalTable::Plan GoalTable::plan(const RouteStep &s, int32_t fuel, int32_t holdTicks) const
+{
+    // The last unit of fuel pushes by other rules, and other holds are asked rarely.
+    if (fuel < 2 || holdTicks != m_hold || !m_space.contains(s))
+        return planAfresh(s, fuel, holdTicks);
+    // A kept answer: the cost above three bits that say which key (0: not yet, 1: drift, then
+    // the arrow keys in their order). A cost too large for the rest is worked out every time.
+    constexpr uint32_t kKeyBits = 3;
+    constexpr uint32_t kUnreachableKept = kUnreachable >> kKeyBits;
+    std::atomic_ref<uint32_t> kept(m_plans[slot(s)]);
+    if (const uint32_t known = kept.load(std::memory_order_relaxed); known != 0) {
+        const uint32_t keyCode = known & ((1u << kKeyBits) - 1);
+        const uint32_t cost = known >> kKeyBits;
+        return {keyCode == 1 ? -1 : kArrowKeys[keyCode - 2],
+                cost == kUnreachableKept ? kUnreachable : cost};
+    }
+    const Plan fresh = planAfresh(s, fuel, holdTicks);
+    if (fresh.cost < kUnreachableKept || fresh.cost == kUnreachable) {
+        const auto arrow = std::ranges::find(kArrowKeys, fresh.key);
+        const uint32_t keyCode =
+            arrow == kArrowKeys.end() ? 1 : uint32_t(arrow - kArrowKeys.begin()) + 2;
+        kept.store(std::min(fresh.cost, kUnreachableKept) << kKeyBits | keyCode,
+                   std::memory_order_relaxed);
+    }
+    return fresh;
+}
+
+GoalTable::Plan GoalTable::planAfresh(const RouteStep &s, int32_t fuel, int32_t holdTicks) const
 {
     Plan best;
     if (!m_space.contains(s))

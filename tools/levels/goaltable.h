@@ -56,6 +56,16 @@ public:
     // The cost from `state` when it drifts `ticks` ticks first; kUnreachable if a wall is hit.
     uint32_t afterHolding(RouteStep state, int32_t ticks) const;
 
+    // Asks the memory for the costs at (x, y) at every speed, for a caller about to weigh them
+    // all: fetched together, they arrive in the time of one.
+    void prefetchSpeeds(int32_t x, int32_t y) const
+    {
+        if (!m_space.contains({x, y, 0, 0}))
+            return;
+        for (size_t k = 0; k < m_step.size(); ++k)
+            __builtin_prefetch(&m_cost[k * m_planeSize + position(x, y)]);
+    }
+
     const LandingMap &landings() const { return m_landings; }
     int32_t holdTicks() const { return m_hold; }
     int32_t slack() const { return m_slack; }
@@ -63,6 +73,9 @@ public:
     bool cancelled() const { return m_cancelled; }
 
 private:
+    // plan() as it stands, without the kept answers.
+    Plan planAfresh(const RouteStep &state, int32_t fuel, int32_t holdTicks) const;
+
     // Where a state is kept: a plane per speed, each the playfield with a border no search
     // enters, wide enough for every step the search and the plan take from a state inside, so
     // that a step needs no bounds check.
@@ -114,6 +127,10 @@ private:
     // Free landings in a row a drift at each state's speed has made on reaching it.
     LargeArray<uint8_t> m_run;
     LargeArray<uint32_t> m_cost;
+    // plan() for the table's own hold with fuel to spare, by state, once asked: a thousand
+    // flights of a level ask it of the same states again and again. Threads flying the same
+    // level may both work out one answer and write it; it is the same answer.
+    ZeroedArray<uint32_t> m_plans;
 };
 
 // A level ready to be flown many times by simulated players: its record, and the tables the

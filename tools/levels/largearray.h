@@ -5,6 +5,7 @@
 // pages where the system grants them: a search and a flight reach all over a table, and with
 // small pages most of those reaches miss the TLB, and filling a new table faults page by page.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <mutex>
@@ -110,5 +111,30 @@ private:
 };
 
 template <class T> using LargeArray = std::vector<T, LargeAllocator<T>>;
+
+// A large array of zeros that takes memory only where it is written: the system hands out its
+// pages zeroed on first touch. For what is filled in sparsely, as it is asked for.
+template <class T> class ZeroedArray
+{
+public:
+    explicit ZeroedArray(size_t count) : m_bytes(std::max<size_t>(count * sizeof(T), 1))
+    {
+        void *p =
+            mmap(nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        madvise(p, m_bytes, MADV_HUGEPAGE);
+        m_data = static_cast<T *>(p);
+    }
+    ZeroedArray(const ZeroedArray &) = delete;
+    ZeroedArray &operator=(const ZeroedArray &) = delete;
+    ~ZeroedArray() { munmap(m_data, m_bytes); }
+
+    T &operator[](size_t i) const { return m_data[i]; }
+
+private:
+    size_t m_bytes;
+    T *m_data;
+};
 
 } // namespace talvo::levels

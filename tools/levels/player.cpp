@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace talvo::levels {
 
@@ -22,16 +23,36 @@ constexpr int32_t kDangerRadius = 34;
 // every dodge costs a way back too.
 constexpr int32_t kFuelReserve = 4;
 
-// A bot's place `ticks` ticks on, as the player expects it: straight on and back from the
-// playfield's edges.
-int32_t fold(int32_t v, int32_t low, int32_t high)
+// A bot's way as the player expects it: straight on and back from the playfield's edges, a
+// step at a time (one remainder to begin with, none after).
+class Fold
 {
-    const int32_t span = high - low;
-    int32_t p = (v - low) % (2 * span);
-    if (p < 0)
-        p += 2 * span;
-    return low + (p <= span ? p : 2 * span - p);
-}
+public:
+    Fold(int32_t start, int32_t step, int32_t low, int32_t high)
+        : m_low(low), m_span(high - low), m_step(step)
+    {
+        m_phase = (start - low) % (2 * m_span);
+        if (m_phase < 0)
+            m_phase += 2 * m_span;
+    }
+    // The place now, then a step on.
+    int32_t next()
+    {
+        const int32_t place = m_low + (m_phase <= m_span ? m_phase : 2 * m_span - m_phase);
+        m_phase += m_step;
+        if (m_phase >= 2 * m_span)
+            m_phase -= 2 * m_span;
+        else if (m_phase < 0)
+            m_phase += 2 * m_span;
+        return place;
+    }
+
+private:
+    int32_t m_low;
+    int32_t m_span;
+    int32_t m_step;
+    int32_t m_phase = 0;
+};
 
 // A landing the vessel stops at, as the model stops it: against grey or the playfield's edge.
 bool stopsThere(BotlessFlight::Landing landing)
@@ -75,7 +96,9 @@ int32_t mostBehindPercent(int32_t percent)
 }
 
 Player::Player(const PlayLevel &level, const Profile &profile)
-    : m_level(level), m_profile(profile), m_screens(size_t(profile.reaction + 3)),
+    : m_level(level), m_profile(profile), m_lead(profile.lead()), m_pressGap(profile.pressGap()),
+      m_hold(profile.holdTicks()), m_tables(level.tables(profile)),
+      m_screens(size_t(profile.reaction + 3)),
       // A press lands within a few standard deviations of its aim, later only when the key rate
       // holds it back: past that, a press the screen never showed did nothing.
       m_forget(int32_t(std::ceil(4 * profile.timingSd)) + profile.pressGap() + 2),
@@ -137,7 +160,7 @@ PlayerDecision Player::decide(int32_t tick)
     if (tick < m_nextDecision)
         return {};
     const Observation &o = screen(seenAt);
-    const int32_t aim = tick + m_profile.lead();
+    const int32_t aim = tick + m_lead;
     int32_t fuel = 0;
     RouteStep s;
     if (!predict(seenAt, aim, s, fuel) || fuel <= 0)
@@ -149,14 +172,20 @@ PlayerDecision Player::decide(int32_t tick)
         const int32_t brake = std::abs(s.dx) > limit ? (s.dx > 0 ? kRecordedLeft : kRecordedRight)
                                                      : (s.dy > 0 ? kRecordedUp : kRecordedDown);
         m_unseen.push_back({brake, aim});
-        m_nextDecision = tick + std::max({1, m_profile.lead(), m_profile.pressGap()});
+        m_nextDecision = tick + std::max({1, m_lead, m_pressGap});
         return {brake, aim};
     }
 
-    const int32_t hold = m_profile.holdTicks();
+    // A player dodging is likely to weigh every way out again: the tables' answers for them
+    // are on their way while the plan is made.
+    if (m_dodging) {
+        m_tables.front()->prefetchSpeeds(s.x, s.y);
+        m_tables.back()->prefetchSpeeds(s.x, s.y);
+    }
+    const int32_t hold = m_hold;
     const GoalTable *table = nullptr;
     GoalTable::Plan plan;
-    for (const auto &candidate : m_level.tables(m_profile)) {
+    for (const auto &candidate : m_tables) {
         plan = candidate->plan(s, fuel, hold);
         if (plan.cost != GoalTable::kUnreachable) {
             table = candidate.get();
@@ -165,7 +194,7 @@ PlayerDecision Player::decide(int32_t tick)
     }
     if (!table) {
         // Nothing one key at a time will do, say stuck in a corner: keys as fast as they go.
-        table = &m_level.tight(m_profile);
+        table = m_tables.back().get();
         plan = table->plan(s, fuel, 0);
     }
     int32_t key = plan.key;
@@ -193,7 +222,7 @@ PlayerDecision Player::decide(int32_t tick)
         return {};
     m_unseen.push_back({key, aim});
     // The hand is busy until it believes the key pressed, and then its key rate holds it.
-    m_nextDecision = tick + std::max({1, m_profile.lead(), m_profile.pressGap()});
+    m_nextDecision = tick + std::max({1, m_lead, m_pressGap});
     return {key, aim};
 }
 
@@ -280,31 +309,53 @@ void Player::lookAhead(int32_t elapsed)
         a.y = b.y + b.dy * elapsed;
         const int32_t x1 = a.x + b.dx * kHorizon;
         const int32_t y1 = a.y + b.dy * kHorizon;
-        a.turns = std::min(a.x, x1) <= 0 || std::max(a.x, x1) >= kFieldWidth ||
-                  std::min(a.y, y1) <= 20 || std::max(a.y, y1) >= kFieldHeight;
+        a.lowX = std::min(a.x, x1);
+        a.highX = std::max(a.x, x1);
+        a.lowY = std::min(a.y, y1);
+        a.highY = std::max(a.y, y1);
+        a.turns = a.lowX <= 0 || a.highX >= kFieldWidth || a.lowY <= 20 || a.highY >= kFieldHeight;
         if (!a.turns)
             continue;
-        for (int32_t h = 0, n = 0; h <= kHorizon; h += kHorizonStep, ++n) {
-            a.stepX[size_t(n)] = fold(b.x + b.dx * (elapsed + h), 0, kFieldWidth);
-            a.stepY[size_t(n)] = fold(b.y + b.dy * (elapsed + h), 20, kFieldHeight);
+        a.lowX = a.lowY = std::numeric_limits<int32_t>::max();
+        a.highX = a.highY = std::numeric_limits<int32_t>::min();
+        Fold foldX(b.x + b.dx * elapsed, b.dx * kHorizonStep, 0, kFieldWidth);
+        Fold foldY(b.y + b.dy * elapsed, b.dy * kHorizonStep, 20, kFieldHeight);
+        for (int32_t n = 0; n <= kHorizon / kHorizonStep; ++n) {
+            const int32_t x = foldX.next();
+            const int32_t y = foldY.next();
+            a.stepX[size_t(n)] = x;
+            a.stepY[size_t(n)] = y;
+            a.lowX = std::min(a.lowX, x);
+            a.highX = std::max(a.highX, x);
+            a.lowY = std::min(a.lowY, y);
+            a.highY = std::max(a.highY, y);
         }
     }
 }
 
 int32_t Player::danger(const RouteStep &s, int32_t enough, int32_t walls) const
 {
+    constexpr int32_t kSafe = kDangerRadius * kDangerRadius;
     const bool still = s.dx == 0 && s.dy == 0;
     if (still && m_level.haven(s.x, s.y))
-        return std::numeric_limits<int32_t>::max();
+        return kSafe;
     if (walls < 0)
         walls = wallTicks(s);
     const int32_t moving = still ? 0 : std::min(walls - 1, kHorizon);
     const double stopX = s.x + double(s.dx) * moving;
     const double stopY = s.y + double(s.dy) * moving;
     double nearest = std::numeric_limits<double>::max();
+    // A bot whose box over the horizon stays kDangerRadius from the vessel's on one axis
+    // cannot come nearer.
+    const int32_t lowX = std::min(s.x, s.x + s.dx * moving) - kDangerRadius;
+    const int32_t highX = std::max(s.x, s.x + s.dx * moving) + kDangerRadius;
+    const int32_t lowY = std::min(s.y, s.y + s.dy * moving) - kDangerRadius;
+    const int32_t highY = std::max(s.y, s.y + s.dy * moving) + kDangerRadius;
     for (int32_t i = 0; i < m_trackCount; ++i) {
         const BotTrack &b = m_tracks[size_t(i)];
         const BotAhead &a = m_ahead[size_t(i)];
+        if (a.highX <= lowX || a.lowX >= highX || a.highY <= lowY || a.lowY >= highY)
+            continue;
         if (a.turns) {
             // It turns at an edge on the way: follow it step by step.
             for (int32_t h = 0, n = 0; h <= kHorizon; h += kHorizonStep, ++n) {
@@ -325,7 +376,7 @@ int32_t Player::danger(const RouteStep &s, int32_t enough, int32_t walls) const
         if (nearest < enough)
             break;
     }
-    return int32_t(std::min(nearest, double(std::numeric_limits<int32_t>::max())));
+    return int32_t(std::min(nearest, double(kSafe)));
 }
 
 double Player::closest(double px, double py, double vx, double vy, int32_t length)
@@ -353,13 +404,15 @@ int32_t Player::wallTicks(const RouteStep &s) const
 int32_t Player::dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
                       const GoalTable::Plan &plan)
 {
-    const GoalTable &tight = m_level.tight(m_profile);
+    const GoalTable &tight = *m_tables.back();
+    tight.prefetchSpeeds(s.x, s.y);
+    if (&table != &tight)
+        table.prefetchSpeeds(s.x, s.y);
     const int32_t limit = m_level.speedLimit();
     const int32_t routePushes =
         plan.cost == GoalTable::kUnreachable ? 0 : int32_t(plan.cost / GoalTable::kPush);
     const int32_t keep = routePushes + routePushes / 2 + kFuelReserve;
-    const int32_t wallRoom = m_profile.reaction + m_profile.pressGap() + 6;
-    const int32_t safe = kDangerRadius * kDangerRadius;
+    const int32_t wallRoom = m_profile.reaction + m_pressGap + 6;
     struct Score
     {
         bool wallOk = false;
@@ -376,12 +429,18 @@ int32_t Player::dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
             return a.cost < b.cost;
         return a.pushes < b.pushes;
     };
+    // Every way out is a speed at the same place: each is weighed once, however often asked.
+    constexpr int32_t kSpan = 2 * PlayLevel::kPlayerSpeedLimit + 1;
+    std::array<std::optional<Score>, size_t(kSpan * kSpan)> scored;
     auto scoreOf = [&](const RouteStep &v) {
-        Score score;
+        std::optional<Score> &known = scored.at(size_t(PushTable::speedIndex(v.dx, v.dy, limit)));
+        if (known)
+            return *known;
+        Score &score = known.emplace();
         score.pushes = std::abs(v.dx - s.dx) + std::abs(v.dy - s.dy);
         const int32_t walls = wallTicks(v);
         score.wallOk = walls > wallRoom && tight.at(v) != GoalTable::kUnreachable;
-        score.room = std::min(danger(v, 0, walls), safe);
+        score.room = danger(v, 0, walls);
         const uint32_t c = table.at(v);
         score.cost =
             c == GoalTable::kUnreachable ? c : c + uint32_t(score.pushes) * GoalTable::kPush;
@@ -435,7 +494,7 @@ int32_t Player::dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
         if (key < 0)
             return tight.at(pressed) != GoalTable::kUnreachable;
         applyKey(key, pressed, left);
-        return tight.afterHolding(pressed, m_profile.holdTicks()) != GoalTable::kUnreachable;
+        return tight.afterHolding(pressed, m_hold) != GoalTable::kUnreachable;
     };
     auto firstSurvivable = [&](std::initializer_list<int32_t> keys) {
         for (const int32_t key : keys) {

@@ -89,6 +89,11 @@ private:
         int32_t x = 0;
         int32_t y = 0;
         bool turns = false;
+        // The box it keeps to over the horizon.
+        int32_t lowX = 0;
+        int32_t highX = 0;
+        int32_t lowY = 0;
+        int32_t highY = 0;
         std::array<int32_t, kHorizon / kHorizonStep + 1> stepX{};
         std::array<int32_t, kHorizon / kHorizonStep + 1> stepY{};
     };
@@ -101,6 +106,8 @@ private:
     void trackBots(const Observation &o, int32_t seenAt);
     // Follows each tracked bot `elapsed` ticks on, where the decided press lands.
     void lookAhead(int32_t elapsed);
+    // The nearest a tracked bot comes to the vessel flying on from `s` within the horizon,
+    // squared, and at most kDangerRadius squared: nearer than that is all a decision weighs.
     int32_t danger(const RouteStep &s, int32_t enough = 0, int32_t walls = -1) const;
     static double closest(double px, double py, double vx, double vy, int32_t length);
     int32_t wallTicks(const RouteStep &s) const;
@@ -109,11 +116,16 @@ private:
 
     const PlayLevel &m_level;
     const Profile &m_profile;
-    std::vector<Observation> m_screens; // the latest few, by screen number
-    int32_t m_absorbed = -1;            // the last screen taken in
-    RouteStep m_seen;                   // the vessel on it, with the speed the screens show
-    std::vector<Press> m_unseen;        // pressed, but not yet shown on a screen
-    int32_t m_forget = 0;               // ticks past its aim a press not seen is given up
+    // The profile's timing, worked out once: a decision asks for it every tick.
+    const int32_t m_lead;
+    const int32_t m_pressGap;
+    const int32_t m_hold;
+    const std::vector<std::unique_ptr<GoalTable>> &m_tables; // the hand's ladder
+    std::vector<Observation> m_screens;                      // the latest few, by screen number
+    int32_t m_absorbed = -1;                                 // the last screen taken in
+    RouteStep m_seen;            // the vessel on it, with the speed the screens show
+    std::vector<Press> m_unseen; // pressed, but not yet shown on a screen
+    int32_t m_forget = 0;        // ticks past its aim a press not seen is given up
     int32_t m_nextDecision = 0;
     std::array<BotTrack, kBotSlots> m_tracks{};
     std::array<BotAhead, kBotSlots> m_ahead{};
