@@ -120,12 +120,15 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
     // carried back along its line while that is the least found; when the round is whole, its
     // states give the next round's seeds: a push counts once every place its press may land
     // has a way on, at the worst of them.
+    // A seed is its speed and its position packed, so that neither takes a division to find.
     using Buckets = std::vector<std::vector<uint32_t>>;
-    auto add = [](Buckets &buckets, uint32_t cost, uint32_t state) {
+    constexpr uint32_t kSpeedShift = 24;
+    constexpr uint32_t kPlaces = (1u << kSpeedShift) - 1;
+    auto add = [](Buckets &buckets, uint32_t cost, uint32_t speed, uint32_t place) {
         cost = std::min(cost, kPush - 1);
         if (cost >= buckets.size())
             buckets.resize(size_t(cost) + 1);
-        buckets[cost].push_back(state);
+        buckets[cost].push_back(speed << kSpeedShift | place);
     };
     // Emptied, not freed, from round to round.
     Buckets seeds;
@@ -138,7 +141,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
             for (int32_t k = 0; k < speeds; ++k) {
                 const uint32_t before = p - uint32_t(m_step[size_t(k)]);
                 if (m_step[size_t(k)] != 0 && ground[before] != Landing::Outside)
-                    add(seeds, 1, uint32_t(k) * m_planeSize + before);
+                    add(seeds, 1, uint32_t(k), before);
             }
         }
     }
@@ -176,7 +179,8 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         const uint32_t base = pushes * kPush;
         const uint32_t ceiling = base + kPush - 1;
         for (uint32_t cost = 0; cost < seeds.size(); ++cost) {
-            for (const uint32_t state : seeds[cost]) {
+            for (const uint32_t seed : seeds[cost]) {
+                const uint32_t state = (seed >> kSpeedShift) * m_planeSize + (seed & kPlaces);
                 if (base + cost < m_cost[state]) {
                     if (m_cost[state] == kUnreachable)
                         reach(state);
@@ -185,17 +189,17 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
             }
         }
         for (uint32_t cost = 0; cost < seeds.size(); ++cost) {
-            for (const uint32_t state : seeds[cost]) {
-                if (m_cost[state] != base + cost)
+            for (const uint32_t seed : seeds[cost]) {
+                const uint32_t k = seed >> kSpeedShift;
+                uint32_t *costs = m_cost.data() + size_t(k) * m_planeSize;
+                uint32_t p = seed & kPlaces;
+                if (costs[p] != base + cost)
                     continue; // a drift got here for less, and went on from here
                 if (stop())
                     return;
-                const uint32_t k = state / m_planeSize;
                 const auto step = uint32_t(m_step[k]);
                 if (step == 0)
                     continue;
-                uint32_t *costs = m_cost.data() + size_t(k) * m_planeSize;
-                uint32_t p = state % m_planeSize;
                 uint32_t value = base + cost;
                 // A tick that lands here from one speed behind, if landing here is allowed.
                 while (ground[p] == Landing::Free) {
@@ -272,7 +276,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                                 const auto aim = uint32_t(to * 64 + size_t(std::countr_zero(aims)));
                                 const uint32_t worst = worstLanding(aim, u, pushedHere);
                                 if (worst != kUnreachable)
-                                    add(next, worst % kPush, uint32_t(u) * m_planeSize + aim);
+                                    add(next, worst % kPush, uint32_t(u), aim);
                             }
                         }
                     }
