@@ -252,13 +252,12 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                 }
             }
             for (const int32_t u : from[size_t(k)]) {
-                const int32_t aimStep = m_step[size_t(u)];
+                const Landings rule = landingsAt(u);
                 const uint64_t *reachedThere = reached.data() + size_t(u) * planeWords;
-                const size_t places = aimStep != 0 && m_slack > 0 ? m_shifts.size() : 1;
                 for (const size_t w : pushedWords) {
                     const uint64_t bits = pushedAt[w] & inside[w];
-                    for (size_t i = 0; i < places && bits != 0; ++i) {
-                        const MovedBits moved = moveBits(w, bits, -aimStep * m_shifts[i]);
+                    for (size_t i = 0; i < rule.places && bits != 0; ++i) {
+                        const MovedBits moved = moveBits(w, bits, -rule.at[i]);
                         for (size_t half = 0; half < 2; ++half) {
                             const size_t to = moved.word + half;
                             if (moved.part[half] == 0)
@@ -274,7 +273,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                                 if (stop())
                                     return;
                                 const auto aim = uint32_t(to * 64 + size_t(std::countr_zero(aims)));
-                                const uint32_t worst = worstLanding(aim, u, pushedHere);
+                                const uint32_t worst = worstLanding(rule, aim, pushedHere);
                                 if (worst != kUnreachable)
                                     add(next, worst % kPush, uint32_t(u), aim);
                             }
