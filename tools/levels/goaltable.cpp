@@ -4,11 +4,31 @@
 #include "model/collision.h"
 
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace talvo::levels {
+namespace {
+
+// Bits of a bitmap by position moved some positions on: the word the first part lands in, and
+// the parts for it and the word after.
+struct MovedBits
+{
+    size_t word;
+    std::array<uint64_t, 2> part;
+};
+
+MovedBits moveBits(size_t word, uint64_t bits, int32_t offset)
+{
+    const int32_t within = offset & 63;
+    const auto to = size_t(ptrdiff_t(word) + (offset >> 6));
+    return {to, {bits << within, within == 0 ? 0 : bits >> (64 - within)}};
+}
+
+} // namespace
 
 GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTable &pushTable,
                      int32_t holdTicks, int32_t slack, const Cancellation *cancel)
@@ -17,7 +37,8 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
       // A push's aim, the places it may land and the end of its hold lie this far from a state
       // inside the playfield at most.
       m_border((m_hold + 2 * m_slack) * space.limit() + 1), m_rowWidth(kFieldWidth + 2 * m_border),
-      m_planeSize(uint32_t(m_rowWidth * (kFieldHeight + 2 * m_border))),
+      // Whole words of the search's bitmaps to a plane.
+      m_planeSize(uint32_t(m_rowWidth * (kFieldHeight + 2 * m_border) + 63) / 64 * 64),
       m_step(size_t(space.speeds())), m_run(size_t(space.speeds()) * m_planeSize, 0),
       m_cost(size_t(space.speeds()) * m_planeSize, kUnreachable),
       m_plans(size_t(space.speeds()) * m_planeSize)
@@ -47,7 +68,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         }
     }
     using Landing = BotlessFlight::Landing;
-    std::vector<Landing> ground(m_planeSize, Landing::Outside);
+    LargeArray<Landing> ground(m_planeSize, Landing::Outside);
     for (int32_t y = 0; y < kFieldHeight; ++y) {
         for (int32_t x = 0; x < kFieldWidth; ++x)
             ground[position(x, y)] = m_landings.at(x, y);
@@ -73,22 +94,24 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         }
     }
 
-    // What a push to speed `k` made at position `place` leads to, if the search has found it:
+    // What a push to speed `k` made at a position leads to, if the search has found it:
     // the state itself when it drifts to the goal with no key more, or else, since one hand
     // must hold a push before its next key, the state the hold ends in.
     const auto hold = uint32_t(m_hold);
-    auto pushedHere = [&](uint32_t place, int32_t k) -> uint32_t {
+    auto pushedTo = [&](int32_t k) {
         const uint32_t *cost = m_cost.data() + size_t(k) * m_planeSize;
-        const uint32_t c = cost[place];
-        if (c < kPush)
-            return c;
+        const uint8_t *run = m_run.data() + size_t(k) * m_planeSize;
         const int32_t step = m_step[size_t(k)];
-        if (step == 0)
-            return c == kUnreachable ? c : c + hold;
-        const uint32_t held = place + uint32_t(step * m_hold);
-        return m_run[size_t(k) * m_planeSize + held] >= hold && cost[held] != kUnreachable
-                   ? cost[held] + hold
-                   : kUnreachable;
+        const int32_t held = step * m_hold;
+        return [cost, run, step, held, hold](uint32_t place) -> uint32_t {
+            const uint32_t c = cost[place];
+            if (c < kPush)
+                return c;
+            if (step == 0)
+                return c == kUnreachable ? c : c + hold;
+            const uint32_t end = place + uint32_t(held);
+            return run[end] >= hold && cost[end] != kUnreachable ? cost[end] + hold : kUnreachable;
+        };
     };
 
     // Backwards from the goal on (pushes, ticks), one round per push count. A round's costs
@@ -97,13 +120,17 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
     // carried back along its line while that is the least found; when the round is whole, its
     // states give the next round's seeds: a push counts once every place its press may land
     // has a way on, at the worst of them.
+    // A seed is its speed and its position packed, so that neither takes a division to find.
     using Buckets = std::vector<std::vector<uint32_t>>;
-    auto add = [](Buckets &buckets, uint32_t cost, uint32_t state) {
+    constexpr uint32_t kSpeedShift = 24;
+    constexpr uint32_t kPlaces = (1u << kSpeedShift) - 1;
+    auto add = [](Buckets &buckets, uint32_t cost, uint32_t speed, uint32_t place) {
         cost = std::min(cost, kPush - 1);
         if (cost >= buckets.size())
             buckets.resize(size_t(cost) + 1);
-        buckets[cost].push_back(state);
+        buckets[cost].push_back(speed << kSpeedShift | place);
     };
+    // Emptied, not freed, from round to round.
     Buckets seeds;
     Buckets next;
     for (int32_t y = 0; y < kFieldHeight; ++y) {
@@ -114,38 +141,65 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
             for (int32_t k = 0; k < speeds; ++k) {
                 const uint32_t before = p - uint32_t(m_step[size_t(k)]);
                 if (m_step[size_t(k)] != 0 && ground[before] != Landing::Outside)
-                    add(seeds, 1, uint32_t(k) * m_planeSize + before);
+                    add(seeds, 1, uint32_t(k), before);
             }
         }
     }
-    // The round's states, each once, by speed.
-    std::vector<std::vector<uint32_t>> found(static_cast<size_t>(speeds));
-    for (uint32_t pushes = 0; !seeds.empty(); ++pushes) {
+    // Which states have a way on, and which found theirs this round, a bit each by slot: a
+    // press aim is mostly turned down for having a way already, and these few hundred kilobytes
+    // answer that from the cache where the costs, megabytes, would not. The round's states are
+    // then taken plane by plane in the order they lie, so that the places and aims around one
+    // are near those around the one before.
+    LargeArray<uint64_t> reached(size_t(speeds) * m_planeSize / 64, 0);
+    LargeArray<uint64_t> fresh(reached.size(), 0);
+    // The same by position, for one plane at a time: the playfield, where a round's pushes were
+    // made, and the aims already judged (each with its words in use, to clear).
+    const size_t planeWords = m_planeSize / 64;
+    std::vector<uint64_t> inside(planeWords, 0);
+    for (int32_t y = 0; y < kFieldHeight; ++y) {
+        for (int32_t x = 0; x < kFieldWidth; ++x) {
+            const uint32_t p = position(x, y);
+            inside[p / 64] |= uint64_t(1) << (p % 64);
+        }
+    }
+    std::vector<uint64_t> pushedAt(planeWords, 0);
+    std::vector<uint64_t> judged(planeWords, 0);
+    std::vector<size_t> pushedWords;
+    std::vector<size_t> judgedWords;
+    auto reach = [&](uint32_t state) {
+        const uint64_t bit = uint64_t(1) << (state % 64);
+        reached[state / 64] |= bit;
+        fresh[state / 64] |= bit;
+    };
+    auto empty = [](const Buckets &buckets) {
+        return std::all_of(buckets.begin(), buckets.end(),
+                           [](const std::vector<uint32_t> &b) { return b.empty(); });
+    };
+    for (uint32_t pushes = 0; !empty(seeds); ++pushes) {
         const uint32_t base = pushes * kPush;
         const uint32_t ceiling = base + kPush - 1;
-        for (auto &f : found)
-            f.clear();
         for (uint32_t cost = 0; cost < seeds.size(); ++cost) {
-            for (const uint32_t state : seeds[cost]) {
+            for (const uint32_t seed : seeds[cost]) {
+                const uint32_t state = (seed >> kSpeedShift) * m_planeSize + (seed & kPlaces);
                 if (base + cost < m_cost[state]) {
                     if (m_cost[state] == kUnreachable)
-                        found[state / m_planeSize].push_back(state % m_planeSize);
+                        reach(state);
                     m_cost[state] = base + cost;
                 }
             }
         }
         for (uint32_t cost = 0; cost < seeds.size(); ++cost) {
-            for (const uint32_t state : seeds[cost]) {
-                if (m_cost[state] != base + cost)
+            for (const uint32_t seed : seeds[cost]) {
+                const uint32_t k = seed >> kSpeedShift;
+                uint32_t *costs = m_cost.data() + size_t(k) * m_planeSize;
+                uint32_t p = seed & kPlaces;
+                if (costs[p] != base + cost)
                     continue; // a drift got here for less, and went on from here
                 if (stop())
                     return;
-                const uint32_t k = state / m_planeSize;
                 const auto step = uint32_t(m_step[k]);
                 if (step == 0)
                     continue;
-                uint32_t *costs = m_cost.data() + size_t(k) * m_planeSize;
-                uint32_t p = state % m_planeSize;
                 uint32_t value = base + cost;
                 // A tick that lands here from one speed behind, if landing here is allowed.
                 while (ground[p] == Landing::Free) {
@@ -156,7 +210,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                     if (more >= costs[behind])
                         break;
                     if (costs[behind] == kUnreachable)
-                        found[k].push_back(behind);
+                        reach(k * m_planeSize + behind);
                     costs[behind] = more;
                     p = behind;
                     value = more;
@@ -164,47 +218,79 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
             }
         }
 
+        // The pushes this round's states end, plane by plane: each press aim that could have
+        // landed where one was made is judged once, and counts when every place it may land
+        // has a way on. Its worst place was found this round, since the aims of earlier
+        // rounds' pushes have their way already.
         for (int32_t k = 0; k < speeds; ++k) {
             const int32_t step = m_step[size_t(k)];
             const uint8_t *run = m_run.data() + size_t(k) * m_planeSize;
-            for (const uint32_t p : found[size_t(k)]) {
+            const auto pushedHere = pushedTo(k);
+            uint64_t *freshHere = fresh.data() + size_t(k) * planeWords;
+            // Where the push was made: at the state itself when it drifts to the goal with no
+            // key more, else where its hold began.
+            const bool holding = pushes > 0 && step != 0;
+            for (size_t w = 0; w < planeWords; ++w) {
+                uint64_t bits = std::exchange(freshHere[w], 0);
+                if (bits == 0)
+                    continue;
                 if (stop())
                     return;
-                // The push this state ends, and where it was made.
-                uint32_t pushed = p;
-                if (pushes > 0 && step != 0) {
-                    if (run[p] < hold)
-                        continue;
-                    pushed = p - uint32_t(step * m_hold);
+                for (uint64_t b = bits; holding && b != 0; b &= b - 1) {
+                    const int32_t bit = std::countr_zero(b);
+                    if (run[w * 64 + size_t(bit)] < hold)
+                        bits &= ~(uint64_t(1) << bit);
                 }
-                if (ground[pushed] == Landing::Outside)
-                    continue;
-                for (const int32_t u : from[size_t(k)]) {
-                    const int32_t aimStep = m_step[size_t(u)];
-                    const uint32_t *aimCosts = m_cost.data() + size_t(u) * m_planeSize;
-                    // Each press aim that could have landed here: the push counts when every
-                    // place it may land has a way on. Every place found in this round leads
-                    // here to the same worst, so only the first of them in the rule's order
-                    // gives it.
-                    const size_t places = aimStep != 0 && m_slack > 0 ? m_shifts.size() : 1;
-                    for (size_t i = 0; i < places; ++i) {
-                        const uint32_t aim = pushed - uint32_t(aimStep * m_shifts[i]);
-                        if (ground[aim] == Landing::Outside || aimCosts[aim] != kUnreachable)
-                            continue;
-                        size_t place = 0;
-                        const uint32_t worst = worstLanding(aim, u, [&](uint32_t at) {
-                            const size_t j = place++;
-                            const uint32_t c = pushedHere(at, k);
-                            return j < i && c / kPush == pushes ? kUnreachable : c;
-                        });
-                        if (worst != kUnreachable)
-                            add(next, worst % kPush, uint32_t(u) * m_planeSize + aim);
-                    }
+                const MovedBits moved = moveBits(w, bits, holding ? -step * m_hold : 0);
+                for (size_t half = 0; half < 2; ++half) {
+                    const size_t to = moved.word + half;
+                    if (moved.part[half] == 0)
+                        continue;
+                    if (pushedAt[to] == 0)
+                        pushedWords.push_back(to);
+                    pushedAt[to] |= moved.part[half];
                 }
             }
+            for (const int32_t u : from[size_t(k)]) {
+                const Landings rule = landingsAt(u);
+                const uint64_t *reachedThere = reached.data() + size_t(u) * planeWords;
+                for (const size_t w : pushedWords) {
+                    const uint64_t bits = pushedAt[w] & inside[w];
+                    for (size_t i = 0; i < rule.places && bits != 0; ++i) {
+                        const MovedBits moved = moveBits(w, bits, -rule.at[i]);
+                        for (size_t half = 0; half < 2; ++half) {
+                            const size_t to = moved.word + half;
+                            if (moved.part[half] == 0)
+                                continue;
+                            uint64_t aims =
+                                moved.part[half] & inside[to] & ~reachedThere[to] & ~judged[to];
+                            if (aims == 0)
+                                continue;
+                            if (judged[to] == 0)
+                                judgedWords.push_back(to);
+                            judged[to] |= aims;
+                            for (; aims != 0; aims &= aims - 1) {
+                                if (stop())
+                                    return;
+                                const auto aim = uint32_t(to * 64 + size_t(std::countr_zero(aims)));
+                                const uint32_t worst = worstLanding(rule, aim, pushedHere);
+                                if (worst != kUnreachable)
+                                    add(next, worst % kPush, uint32_t(u), aim);
+                            }
+                        }
+                    }
+                }
+                for (const size_t w : judgedWords)
+                    judged[w] = 0;
+                judgedWords.clear();
+            }
+            for (const size_t w : pushedWords)
+                pushedAt[w] = 0;
+            pushedWords.clear();
         }
         std::swap(seeds, next);
-        next.clear();
+        for (auto &bucket : next)
+            bucket.clear();
     }
 }
 

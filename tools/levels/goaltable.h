@@ -95,17 +95,41 @@ private:
     // wall on the way to any of them or any costs kUnreachable.
     template <class Cost> uint32_t worstLanding(uint32_t aim, int32_t speed, Cost cost) const
     {
-        uint32_t worst = 0;
+        return worstLanding(landingsAt(speed), aim, cost);
+    }
+    // The rule for one speed, as offsets from the aim, worked out once for a search's many aims.
+    struct Landings
+    {
+        const uint8_t *run = nullptr;
+        size_t places = 1;
+        std::array<int32_t, 3> at{};     // each place
+        std::array<int32_t, 3> runAt{};  // where the free landings on the way to it end
+        std::array<int32_t, 3> needed{}; // how many of them
+    };
+    Landings landingsAt(int32_t speed) const
+    {
         const int32_t step = m_step[size_t(speed)];
-        const size_t places = step != 0 && m_slack > 0 ? m_shifts.size() : 1;
-        const uint8_t *run = m_run.data() + size_t(speed) * m_planeSize;
-        for (size_t i = 0; i < places; ++i) {
+        Landings rule;
+        rule.run = m_run.data() + size_t(speed) * m_planeSize;
+        rule.places = step != 0 && m_slack > 0 ? m_shifts.size() : 1;
+        for (size_t i = 0; i < rule.places; ++i) {
             const int32_t e = m_shifts[i];
+            rule.at[i] = step * e;
             // The landings on the way are a run of free ones that ends at the far place when
             // the press is late, and a tick behind the aim when it is early.
-            if (e != 0 && run[int32_t(aim) + step * (e > 0 ? e : -1)] < std::abs(e))
+            rule.runAt[i] = step * (e > 0 ? e : -1);
+            rule.needed[i] = std::abs(e);
+        }
+        return rule;
+    }
+    template <class Cost>
+    static uint32_t worstLanding(const Landings &rule, uint32_t aim, Cost cost)
+    {
+        uint32_t worst = 0;
+        for (size_t i = 0; i < rule.places; ++i) {
+            if (rule.needed[i] != 0 && rule.run[int32_t(aim) + rule.runAt[i]] < rule.needed[i])
                 return kUnreachable;
-            const uint32_t c = cost(uint32_t(int32_t(aim) + step * e));
+            const uint32_t c = cost(uint32_t(int32_t(aim) + rule.at[i]));
             if (c == kUnreachable)
                 return c;
             worst = std::max(worst, c);
