@@ -42,9 +42,11 @@ public:
     }
 
     void add(uint32_t cost, uint32_t seed) { m_found.push_back(uint64_t(cost) << 32 | seed); }
+    // Each seed's cost above its seed, in the order they were found.
+    std::span<const uint64_t> found() const { return m_found; }
 
-    // Takes what was found since the last call as the round's seeds; false when there is none.
-    bool takeFound()
+    // Puts what was found since the last call in cost order as the round's seeds.
+    void takeFound()
     {
         m_start.assign(m_start.size(), 0);
         for (const uint64_t f : m_found) {
@@ -60,14 +62,12 @@ public:
         for (const uint64_t f : m_found)
             m_ordered[m_start[size_t(f >> 32) + 1]++] = uint32_t(f);
         m_found.clear();
-        return !m_ordered.empty();
     }
 
     uint32_t costs() const { return uint32_t(m_start.size() - 1); }
-    std::span<const uint32_t> at(uint32_t cost) const
-    {
-        return {m_ordered.data() + m_start[cost], m_ordered.data() + m_start[cost + 1]};
-    }
+    // The round's seeds; those of `cost` from first(cost) to first(cost + 1).
+    std::span<const uint32_t> ordered() const { return m_ordered; }
+    size_t first(uint32_t cost) const { return m_start[cost]; }
 
 private:
     static constexpr size_t kFirstCapacity = size_t(1) << 19;
@@ -210,21 +210,33 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         reached[state / 64] |= bit;
         fresh[state / 64] |= bit;
     };
-    for (uint32_t pushes = 0; seeds.takeFound(); ++pushes) {
+    auto stateOf = [&](uint32_t seed) {
+        return (seed >> kSpeedShift) * m_planeSize + (seed & kPlaces);
+    };
+    for (uint32_t pushes = 0; !seeds.found().empty(); ++pushes) {
         const uint32_t base = pushes * kPush;
         const uint32_t ceiling = base + kPush - 1;
-        for (uint32_t cost = 0; cost < seeds.costs(); ++cost) {
-            for (const uint32_t seed : seeds.at(cost)) {
-                const uint32_t state = (seed >> kSpeedShift) * m_planeSize + (seed & kPlaces);
-                if (base + cost < m_cost[state]) {
-                    if (m_cost[state] == kUnreachable)
-                        reach(state);
-                    m_cost[state] = base + cost;
-                }
+        // Every seed's cost before any drift, so that a drift stops at a seed as cheap. In the
+        // order found, where seeds lie near the one before.
+        for (const uint64_t f : seeds.found()) {
+            const uint32_t state = stateOf(uint32_t(f));
+            const uint32_t cost = base + uint32_t(f >> 32);
+            if (cost < m_cost[state]) {
+                if (m_cost[state] == kUnreachable)
+                    reach(state);
+                m_cost[state] = cost;
             }
         }
+        seeds.takeFound();
+        const std::span<const uint32_t> ordered = seeds.ordered();
         for (uint32_t cost = 0; cost < seeds.costs(); ++cost) {
-            for (const uint32_t seed : seeds.at(cost)) {
+            for (size_t i = seeds.first(cost); i < seeds.first(cost + 1); ++i) {
+                // In cost order the seeds lie all over megabytes of costs: each is asked for
+                // while a few before it are carried back.
+                constexpr size_t kAhead = 8;
+                if (i + kAhead < ordered.size())
+                    __builtin_prefetch(&m_cost[stateOf(ordered[i + kAhead])]);
+                const uint32_t seed = ordered[i];
                 const uint32_t k = seed >> kSpeedShift;
                 uint32_t *costs = m_cost.data() + size_t(k) * m_planeSize;
                 uint32_t p = seed & kPlaces;
