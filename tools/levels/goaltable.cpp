@@ -42,15 +42,16 @@ public:
     }
 
     void add(uint32_t cost, uint32_t seed) { m_found.push_back(uint64_t(cost) << 32 | seed); }
-    // Each seed's cost above its seed, in the order they were found.
-    std::span<const uint64_t> found() const { return m_found; }
+    bool anyFound() const { return !m_found.empty(); }
 
-    // Puts what was found since the last call in cost order as the round's seeds.
-    void takeFound()
+    // Puts what was found since the last call in cost order as the round's seeds, after
+    // showing `each` every seed and its cost in the order they were found.
+    template <class Each> void takeFound(Each each)
     {
         m_start.assign(m_start.size(), 0);
         for (const uint64_t f : m_found) {
             const auto cost = size_t(f >> 32);
+            each(uint32_t(cost), uint32_t(f));
             if (cost + 3 > m_start.size())
                 m_start.resize(cost + 3, 0);
             ++m_start[cost + 2];
@@ -213,21 +214,20 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
     auto stateOf = [&](uint32_t seed) {
         return (seed >> kSpeedShift) * m_planeSize + (seed & kPlaces);
     };
-    for (uint32_t pushes = 0; !seeds.found().empty(); ++pushes) {
+    for (uint32_t pushes = 0; seeds.anyFound(); ++pushes) {
         const uint32_t base = pushes * kPush;
         const uint32_t ceiling = base + kPush - 1;
         // Every seed's cost before any drift, so that a drift stops at a seed as cheap. In the
         // order found, where seeds lie near the one before.
-        for (const uint64_t f : seeds.found()) {
-            const uint32_t state = stateOf(uint32_t(f));
-            const uint32_t cost = base + uint32_t(f >> 32);
+        seeds.takeFound([&](uint32_t ticks, uint32_t seed) {
+            const uint32_t state = stateOf(seed);
+            const uint32_t cost = base + ticks;
             if (cost < m_cost[state]) {
                 if (m_cost[state] == kUnreachable)
                     reach(state);
                 m_cost[state] = cost;
             }
-        }
-        seeds.takeFound();
+        });
         const std::span<const uint32_t> ordered = seeds.ordered();
         for (uint32_t cost = 0; cost < seeds.costs(); ++cost) {
             for (size_t i = seeds.first(cost); i < seeds.first(cost + 1); ++i) {
