@@ -28,6 +28,55 @@ MovedBits moveBits(size_t word, uint64_t bits, int32_t offset)
     return {to, {bits << within, within == 0 ? 0 : bits >> (64 - within)}};
 }
 
+// The seeds of a round by cost, cheapest first. They are found in any order and then put in
+// order in two passes, in two arrays from the kept blocks: a vector for each cost came fresh
+// from the heap for every table, and its pages with it.
+class SeedQueue
+{
+public:
+    // A round of an open level has about half a million; the arrays grow in whole blocks.
+    SeedQueue()
+    {
+        m_found.reserve(kFirstCapacity);
+        m_ordered.reserve(kFirstCapacity);
+    }
+
+    void add(uint32_t cost, uint32_t seed) { m_found.push_back(uint64_t(cost) << 32 | seed); }
+    bool anyFound() const { return !m_found.empty(); }
+
+    // Puts what was found since the last call in cost order as the round's seeds, after
+    // showing `each` every seed and its cost in the order they were found.
+    template <class Each> void takeFound(Each each)
+    {
+        m_start.assign(m_start.size(), 0);
+        for (const uint64_t f : m_found) {
+            const auto cost = size_t(f >> 32);
+            each(uint32_t(cost), uint32_t(f));
+            if (cost + 3 > m_start.size())
+                m_start.resize(cost + 3, 0);
+            ++m_start[cost + 2];
+        }
+        // Counted one on, so that after the sums each cost's place to fill is one on.
+        for (size_t c = 2; c < m_start.size(); ++c)
+            m_start[c] += m_start[c - 1];
+        m_ordered.resize(m_found.size());
+        for (const uint64_t f : m_found)
+            m_ordered[m_start[size_t(f >> 32) + 1]++] = uint32_t(f);
+        m_found.clear();
+    }
+
+    uint32_t costs() const { return uint32_t(m_start.size() - 1); }
+    // The round's seeds; those of `cost` from first(cost) to first(cost + 1).
+    std::span<const uint32_t> ordered() const { return m_ordered; }
+    size_t first(uint32_t cost) const { return m_start[cost]; }
+
+private:
+    static constexpr size_t kFirstCapacity = size_t(1) << 19;
+    LargeArray<uint64_t> m_found;
+    LargeArray<uint32_t> m_ordered;
+    std::vector<uint32_t> m_start{0};
+};
+
 } // namespace
 
 GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTable &pushTable,
@@ -121,18 +170,9 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
     // states give the next round's seeds: a push counts once every place its press may land
     // has a way on, at the worst of them.
     // A seed is its speed and its position packed, so that neither takes a division to find.
-    using Buckets = std::vector<std::vector<uint32_t>>;
     constexpr uint32_t kSpeedShift = 24;
     constexpr uint32_t kPlaces = (1u << kSpeedShift) - 1;
-    auto add = [](Buckets &buckets, uint32_t cost, uint32_t speed, uint32_t place) {
-        cost = std::min(cost, kPush - 1);
-        if (cost >= buckets.size())
-            buckets.resize(size_t(cost) + 1);
-        buckets[cost].push_back(speed << kSpeedShift | place);
-    };
-    // Emptied, not freed, from round to round.
-    Buckets seeds;
-    Buckets next;
+    SeedQueue seeds;
     for (int32_t y = 0; y < kFieldHeight; ++y) {
         for (int32_t x = 0; x < kFieldWidth; ++x) {
             const uint32_t p = position(x, y);
@@ -141,7 +181,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
             for (int32_t k = 0; k < speeds; ++k) {
                 const uint32_t before = p - uint32_t(m_step[size_t(k)]);
                 if (m_step[size_t(k)] != 0 && ground[before] != Landing::Outside)
-                    add(seeds, 1, uint32_t(k), before);
+                    seeds.add(1, uint32_t(k) << kSpeedShift | before);
             }
         }
     }
@@ -171,25 +211,32 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         reached[state / 64] |= bit;
         fresh[state / 64] |= bit;
     };
-    auto empty = [](const Buckets &buckets) {
-        return std::all_of(buckets.begin(), buckets.end(),
-                           [](const std::vector<uint32_t> &b) { return b.empty(); });
+    auto stateOf = [&](uint32_t seed) {
+        return (seed >> kSpeedShift) * m_planeSize + (seed & kPlaces);
     };
-    for (uint32_t pushes = 0; !empty(seeds); ++pushes) {
+    for (uint32_t pushes = 0; seeds.anyFound(); ++pushes) {
         const uint32_t base = pushes * kPush;
         const uint32_t ceiling = base + kPush - 1;
-        for (uint32_t cost = 0; cost < seeds.size(); ++cost) {
-            for (const uint32_t seed : seeds[cost]) {
-                const uint32_t state = (seed >> kSpeedShift) * m_planeSize + (seed & kPlaces);
-                if (base + cost < m_cost[state]) {
-                    if (m_cost[state] == kUnreachable)
-                        reach(state);
-                    m_cost[state] = base + cost;
-                }
+        // Every seed's cost before any drift, so that a drift stops at a seed as cheap. In the
+        // order found, where seeds lie near the one before.
+        seeds.takeFound([&](uint32_t ticks, uint32_t seed) {
+            const uint32_t state = stateOf(seed);
+            const uint32_t cost = base + ticks;
+            if (cost < m_cost[state]) {
+                if (m_cost[state] == kUnreachable)
+                    reach(state);
+                m_cost[state] = cost;
             }
-        }
-        for (uint32_t cost = 0; cost < seeds.size(); ++cost) {
-            for (const uint32_t seed : seeds[cost]) {
+        });
+        const std::span<const uint32_t> ordered = seeds.ordered();
+        for (uint32_t cost = 0; cost < seeds.costs(); ++cost) {
+            for (size_t i = seeds.first(cost); i < seeds.first(cost + 1); ++i) {
+                // In cost order the seeds lie all over megabytes of costs: each is asked for
+                // while a few before it are carried back.
+                constexpr size_t kAhead = 8;
+                if (i + kAhead < ordered.size())
+                    __builtin_prefetch(&m_cost[stateOf(ordered[i + kAhead])]);
+                const uint32_t seed = ordered[i];
                 const uint32_t k = seed >> kSpeedShift;
                 uint32_t *costs = m_cost.data() + size_t(k) * m_planeSize;
                 uint32_t p = seed & kPlaces;
@@ -269,13 +316,13 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                             if (judged[to] == 0)
                                 judgedWords.push_back(to);
                             judged[to] |= aims;
+                            if (stop())
+                                return;
                             for (; aims != 0; aims &= aims - 1) {
-                                if (stop())
-                                    return;
                                 const auto aim = uint32_t(to * 64 + size_t(std::countr_zero(aims)));
                                 const uint32_t worst = worstLanding(rule, aim, pushedHere);
                                 if (worst != kUnreachable)
-                                    add(next, worst % kPush, uint32_t(u), aim);
+                                    seeds.add(worst % kPush, uint32_t(u) << kSpeedShift | aim);
                             }
                         }
                     }
@@ -288,9 +335,6 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                 pushedAt[w] = 0;
             pushedWords.clear();
         }
-        std::swap(seeds, next);
-        for (auto &bucket : next)
-            bucket.clear();
     }
 }
 
