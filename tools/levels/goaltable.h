@@ -56,16 +56,6 @@ public:
     // The cost from `state` when it drifts `ticks` ticks first; kUnreachable if a wall is hit.
     uint32_t afterHolding(RouteStep state, int32_t ticks) const;
 
-    // Asks the memory for the costs at (x, y) at every speed, for a caller about to weigh them
-    // all: fetched together, they arrive in the time of one.
-    void prefetchSpeeds(int32_t x, int32_t y) const
-    {
-        if (!m_space.contains({x, y, 0, 0}))
-            return;
-        for (size_t k = 0; k < m_step.size(); ++k)
-            __builtin_prefetch(&m_cost[k * m_planeSize + position(x, y)]);
-    }
-
     const LandingMap &landings() const { return m_landings; }
     int32_t holdTicks() const { return m_hold; }
     int32_t slack() const { return m_slack; }

@@ -176,12 +176,6 @@ PlayerDecision Player::decide(int32_t tick)
         return {brake, aim};
     }
 
-    // A player dodging is likely to weigh every way out again: the tables' answers for them
-    // are on their way while the plan is made.
-    if (m_dodging) {
-        m_tables.front()->prefetchSpeeds(s.x, s.y);
-        m_tables.back()->prefetchSpeeds(s.x, s.y);
-    }
     const int32_t hold = m_hold;
     const GoalTable *table = nullptr;
     GoalTable::Plan plan;
@@ -405,9 +399,6 @@ int32_t Player::dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
                       const GoalTable::Plan &plan)
 {
     const GoalTable &tight = *m_tables.back();
-    tight.prefetchSpeeds(s.x, s.y);
-    if (&table != &tight)
-        table.prefetchSpeeds(s.x, s.y);
     const int32_t limit = m_level.speedLimit();
     const int32_t routePushes =
         plan.cost == GoalTable::kUnreachable ? 0 : int32_t(plan.cost / GoalTable::kPush);
