@@ -83,6 +83,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                      int32_t holdTicks, int32_t slack, const Cancellation *cancel)
     : m_space(space), m_landings(std::move(landings)), m_pushes(pushTable),
       m_hold(std::max(1, holdTicks)), m_slack(std::max(0, slack)), m_shifts{0, -m_slack, m_slack},
+      m_speeds(space.speeds()),
       // A push's aim, the places it may land and the end of its hold lie this far from a state
       // inside the playfield at most.
       m_border((m_hold + 2 * m_slack) * space.limit() + 1), m_rowWidth(kFieldWidth + 2 * m_border),
@@ -105,6 +106,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
     const int32_t limit = space.limit();
     const int32_t speeds = space.speeds();
     const int32_t span = 2 * limit + 1;
+    const auto stride = uint32_t(speeds);
     for (int32_t k = 0; k < speeds; ++k)
         m_step[size_t(k)] = (k / span - limit) * m_rowWidth + (k % span - limit);
     // The speeds a push comes from, for every speed it leads to (with fuel to spare).
@@ -132,13 +134,14 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
             continue;
         const int32_t dx = k % span - limit;
         const int32_t dy = k / span - limit;
-        uint8_t *run = m_run.data() + size_t(k) * m_planeSize;
+        uint8_t *run = m_run.data() + k;
         for (int32_t i = 0; i < kFieldHeight; ++i) {
             const int32_t y = dy >= 0 ? i : kFieldHeight - 1 - i;
             for (int32_t j = 0; j < kFieldWidth; ++j) {
                 const uint32_t p = position(dx >= 0 ? j : kFieldWidth - 1 - j, y);
                 if (ground[p] == Landing::Free)
-                    run[p] = uint8_t(std::min(run[p - uint32_t(step)] + 1, 255));
+                    run[p * stride] =
+                        uint8_t(std::min(run[(p - uint32_t(step)) * stride] + 1, 255));
             }
         }
     }
@@ -148,17 +151,17 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
     // must hold a push before its next key, the state the hold ends in.
     const auto hold = uint32_t(m_hold);
     auto pushedTo = [&](int32_t k) {
-        const uint32_t *cost = m_cost.data() + size_t(k) * m_planeSize;
-        const uint8_t *run = m_run.data() + size_t(k) * m_planeSize;
+        const uint32_t *cost = m_cost.data() + k;
+        const uint8_t *run = m_run.data() + k;
         const int32_t step = m_step[size_t(k)];
         const int32_t held = step * m_hold;
-        return [cost, run, step, held, hold](uint32_t place) -> uint32_t {
-            const uint32_t c = cost[place];
+        return [cost, run, step, held, hold, stride](uint32_t place) -> uint32_t {
+            const uint32_t c = cost[place * stride];
             if (c < kPush)
                 return c;
             if (step == 0)
                 return c == kUnreachable ? c : c + hold;
-            const uint32_t end = place + uint32_t(held);
+            const uint32_t end = (place + uint32_t(held)) * stride;
             return run[end] >= hold && cost[end] != kUnreachable ? cost[end] + hold : kUnreachable;
         };
     };
@@ -211,8 +214,12 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         reached[state / 64] |= bit;
         fresh[state / 64] |= bit;
     };
+    // A seed's bit in the bitmaps, which keep a plane per speed, and its cost's slot.
     auto stateOf = [&](uint32_t seed) {
         return (seed >> kSpeedShift) * m_planeSize + (seed & kPlaces);
+    };
+    auto slotOf = [&](uint32_t seed) {
+        return slot(seed & kPlaces, int32_t(seed >> kSpeedShift));
     };
     for (uint32_t pushes = 0; seeds.anyFound(); ++pushes) {
         const uint32_t base = pushes * kPush;
@@ -220,12 +227,12 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         // Every seed's cost before any drift, so that a drift stops at a seed as cheap. In the
         // order found, where seeds lie near the one before.
         seeds.takeFound([&](uint32_t ticks, uint32_t seed) {
-            const uint32_t state = stateOf(seed);
+            uint32_t &kept = m_cost[slotOf(seed)];
             const uint32_t cost = base + ticks;
-            if (cost < m_cost[state]) {
-                if (m_cost[state] == kUnreachable)
-                    reach(state);
-                m_cost[state] = cost;
+            if (cost < kept) {
+                if (kept == kUnreachable)
+                    reach(stateOf(seed));
+                kept = cost;
             }
         });
         const std::span<const uint32_t> ordered = seeds.ordered();
@@ -235,12 +242,12 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                 // while a few before it are carried back.
                 constexpr size_t kAhead = 8;
                 if (i + kAhead < ordered.size())
-                    __builtin_prefetch(&m_cost[stateOf(ordered[i + kAhead])]);
+                    __builtin_prefetch(&m_cost[slotOf(ordered[i + kAhead])]);
                 const uint32_t seed = ordered[i];
                 const uint32_t k = seed >> kSpeedShift;
-                uint32_t *costs = m_cost.data() + size_t(k) * m_planeSize;
+                uint32_t *costs = m_cost.data() + k;
                 uint32_t p = seed & kPlaces;
-                if (costs[p] != base + cost)
+                if (costs[p * stride] != base + cost)
                     continue; // a drift got here for less, and went on from here
                 if (stop())
                     return;
@@ -254,11 +261,12 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                     if (ground[behind] == Landing::Outside)
                         break;
                     const uint32_t more = std::min(value + 1, ceiling);
-                    if (more >= costs[behind])
+                    uint32_t &there = costs[behind * stride];
+                    if (more >= there)
                         break;
-                    if (costs[behind] == kUnreachable)
+                    if (there == kUnreachable)
                         reach(k * m_planeSize + behind);
-                    costs[behind] = more;
+                    there = more;
                     p = behind;
                     value = more;
                 }
@@ -271,7 +279,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         // rounds' pushes have their way already.
         for (int32_t k = 0; k < speeds; ++k) {
             const int32_t step = m_step[size_t(k)];
-            const uint8_t *run = m_run.data() + size_t(k) * m_planeSize;
+            const uint8_t *run = m_run.data() + k;
             const auto pushedHere = pushedTo(k);
             uint64_t *freshHere = fresh.data() + size_t(k) * planeWords;
             // Where the push was made: at the state itself when it drifts to the goal with no
@@ -285,7 +293,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                     return;
                 for (uint64_t b = bits; holding && b != 0; b &= b - 1) {
                     const int32_t bit = std::countr_zero(b);
-                    if (run[w * 64 + size_t(bit)] < hold)
+                    if (run[(w * 64 + size_t(bit)) * stride] < hold)
                         bits &= ~(uint64_t(1) << bit);
                 }
                 const MovedBits moved = moveBits(w, bits, holding ? -step * m_hold : 0);

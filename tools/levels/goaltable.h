@@ -66,17 +66,21 @@ private:
     // plan() as it stands, without the kept answers.
     Plan planAfresh(const RouteStep &state, int32_t fuel, int32_t holdTicks) const;
 
-    // Where a state is kept: a plane per speed, each the playfield with a border no search
-    // enters, wide enough for every step the search and the plan take from a state inside, so
-    // that a step needs no bounds check.
+    // Where a state is kept: the playfield with a border no search enters, wide enough for
+    // every step the search and the plan take from a state inside, so that a step needs no
+    // bounds check; each position holds its speeds side by side, since a player asks of one
+    // place at several speeds at once (the plan, the keys after it, the ways out of a dodge).
     uint32_t position(int32_t x, int32_t y) const
     {
         return uint32_t((y + m_border) * m_rowWidth + x + m_border);
     }
+    uint32_t slot(uint32_t position, int32_t speed) const
+    {
+        return position * uint32_t(m_speeds) + uint32_t(speed);
+    }
     uint32_t slot(const RouteStep &s) const
     {
-        return uint32_t(PushTable::speedIndex(s.dx, s.dy, m_space.limit())) * m_planeSize +
-               position(s.x, s.y);
+        return slot(position(s.x, s.y), PushTable::speedIndex(s.dx, s.dy, m_space.limit()));
     }
     // The one rule for where a press aimed with the vessel at position `aim` (at speed number
     // `speed`) may land, used by the search and by the plan alike: on time, or `slack` ticks
@@ -90,7 +94,8 @@ private:
     // The rule for one speed, as offsets from the aim, worked out once for a search's many aims.
     struct Landings
     {
-        const uint8_t *run = nullptr;
+        const uint8_t *run = nullptr; // the speed's runs, a position every `stride` bytes
+        int32_t stride = 1;
         size_t places = 1;
         std::array<int32_t, 3> at{};     // each place
         std::array<int32_t, 3> runAt{};  // where the free landings on the way to it end
@@ -100,7 +105,8 @@ private:
     {
         const int32_t step = m_step[size_t(speed)];
         Landings rule;
-        rule.run = m_run.data() + size_t(speed) * m_planeSize;
+        rule.run = m_run.data() + speed;
+        rule.stride = m_speeds;
         rule.places = step != 0 && m_slack > 0 ? m_shifts.size() : 1;
         for (size_t i = 0; i < rule.places; ++i) {
             const int32_t e = m_shifts[i];
@@ -117,7 +123,8 @@ private:
     {
         uint32_t worst = 0;
         for (size_t i = 0; i < rule.places; ++i) {
-            if (rule.needed[i] != 0 && rule.run[int32_t(aim) + rule.runAt[i]] < rule.needed[i])
+            if (rule.needed[i] != 0 &&
+                rule.run[(int32_t(aim) + rule.runAt[i]) * rule.stride] < rule.needed[i])
                 return kUnreachable;
             const uint32_t c = cost(uint32_t(int32_t(aim) + rule.at[i]));
             if (c == kUnreachable)
@@ -133,12 +140,13 @@ private:
     int32_t m_hold;
     int32_t m_slack;
     std::array<int32_t, 3> m_shifts;
+    int32_t m_speeds;
     int32_t m_border;
     int32_t m_rowWidth;
     uint32_t m_planeSize;
     std::vector<int32_t> m_step; // a tick's move at each speed, in positions
     bool m_cancelled = false;
-    // Free landings in a row a drift at each state's speed has made on reaching it.
+    // Free landings in a row a drift at each state's speed has made on reaching it; by slot.
     LargeArray<uint8_t> m_run;
     LargeArray<uint32_t> m_cost;
     // plan() for the table's own hold with fuel to spare, by state, once asked: a thousand
