@@ -404,67 +404,92 @@ int32_t Player::dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
         plan.cost == GoalTable::kUnreachable ? 0 : int32_t(plan.cost / GoalTable::kPush);
     const int32_t keep = routePushes + routePushes / 2 + kFuelReserve;
     const int32_t wallRoom = m_profile.reaction + m_pressGap + 6;
+    // A way out is judged by whether it keeps clear of walls, then by the room it keeps from
+    // the bots, then by its cost and its pushes. The room and the cost are worked out only when
+    // a comparison comes to them: most ways out are settled by the walls alone.
     struct Score
     {
         bool wallOk = false;
-        int32_t room = 0;
-        uint32_t cost = GoalTable::kUnreachable;
+        int32_t walls = 0;
         int32_t pushes = 0;
-    };
-    auto better = [](const Score &a, const Score &b) {
-        if (a.wallOk != b.wallOk)
-            return a.wallOk;
-        if (a.room != b.room)
-            return a.room > b.room;
-        if (a.cost != b.cost)
-            return a.cost < b.cost;
-        return a.pushes < b.pushes;
+        std::optional<int32_t> room;
+        std::optional<uint32_t> cost;
     };
     // Every way out is a speed at the same place: each is weighed once, however often asked.
     constexpr int32_t kSpan = 2 * PlayLevel::kPlayerSpeedLimit + 1;
     std::array<std::optional<Score>, size_t(kSpan * kSpan)> scored;
-    auto scoreOf = [&](const RouteStep &v) {
+    auto scoreOf = [&](const RouteStep &v) -> Score & {
         std::optional<Score> &known = scored.at(size_t(PushTable::speedIndex(v.dx, v.dy, limit)));
         if (known)
             return *known;
         Score &score = known.emplace();
         score.pushes = std::abs(v.dx - s.dx) + std::abs(v.dy - s.dy);
-        const int32_t walls = wallTicks(v);
-        score.wallOk = walls > wallRoom && tight.at(v) != GoalTable::kUnreachable;
-        score.room = danger(v, 0, walls);
-        const uint32_t c = table.at(v);
-        score.cost =
-            c == GoalTable::kUnreachable ? c : c + uint32_t(score.pushes) * GoalTable::kPush;
+        score.walls = wallTicks(v);
+        score.wallOk = score.walls > wallRoom && tight.at(v) != GoalTable::kUnreachable;
         return score;
     };
-    Score best;
-    RouteStep bestSpeed = s;
-    bool found = false;
+    auto roomOf = [&](const RouteStep &v) {
+        Score &score = scoreOf(v);
+        if (!score.room)
+            score.room = danger(v, 0, score.walls);
+        return *score.room;
+    };
+    auto costOf = [&](const RouteStep &v) {
+        Score &score = scoreOf(v);
+        if (!score.cost) {
+            const uint32_t c = table.at(v);
+            score.cost =
+                c == GoalTable::kUnreachable ? c : c + uint32_t(score.pushes) * GoalTable::kPush;
+        }
+        return *score.cost;
+    };
+    auto better = [&](const RouteStep &a, const RouteStep &b) {
+        const Score &sa = scoreOf(a);
+        const Score &sb = scoreOf(b);
+        if (sa.wallOk != sb.wallOk)
+            return sa.wallOk;
+        if (roomOf(a) != roomOf(b))
+            return roomOf(a) > roomOf(b);
+        if (costOf(a) != costOf(b))
+            return costOf(a) < costOf(b);
+        return sa.pushes < sb.pushes;
+    };
+    // The ways out within the fuel. Without one clear of the walls, the best of them is not
+    // either: better the route than a wall.
+    std::array<RouteStep, size_t(kSpan * kSpan)> ways;
+    size_t wayCount = 0;
+    bool anyWallOk = false;
     for (int32_t dy = -limit; dy <= limit; ++dy) {
         for (int32_t dx = -limit; dx <= limit; ++dx) {
             const int32_t pushes = std::abs(dx - s.dx) + std::abs(dy - s.dy);
             if (pushes > 0 && fuel - pushes < keep)
                 continue;
             const RouteStep v{s.x, s.y, dx, dy};
-            const Score score = scoreOf(v);
-            if (!found || better(score, best)) {
-                best = score;
-                bestSpeed = v;
-                found = true;
-            }
+            ways[wayCount++] = v;
+            anyWallOk = anyWallOk || scoreOf(v).wallOk;
         }
     }
-    // No safe way out within the fuel: better the route than a wall.
-    if (!found || !best.wallOk)
+    if (!anyWallOk)
         return plan.key;
+    // The first best in their order; those that meet a wall are worse than any that does not.
+    RouteStep bestSpeed = s;
+    bool found = false;
+    for (size_t i = 0; i < wayCount; ++i) {
+        const RouteStep &v = ways[i];
+        if (!scoreOf(v).wallOk)
+            continue;
+        if (!found || better(v, bestSpeed)) {
+            bestSpeed = v;
+            found = true;
+        }
+    }
     // Keep to the way out chosen before while it is about as good: changing one's mind
     // every tick gets nowhere.
     if (m_dodging) {
         const RouteStep kept{s.x, s.y, m_target.dx, m_target.dy};
         const int32_t pushes = std::abs(kept.dx - s.dx) + std::abs(kept.dy - s.dy);
         if (pushes == 0 || fuel - pushes >= keep) {
-            const Score score = scoreOf(kept);
-            if (score.wallOk == best.wallOk && score.room + 150 >= best.room)
+            if (scoreOf(kept).wallOk && roomOf(kept) + 150 >= roomOf(bestSpeed))
                 bestSpeed = kept;
         }
     }
@@ -507,9 +532,8 @@ int32_t Player::dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
         return firstSurvivable({xKey});
     const RouteStep viaX{s.x, s.y, s.dx + (ex < 0 ? -1 : 1), s.dy};
     const RouteStep viaY{s.x, s.y, s.dx, s.dy + (ey < 0 ? -1 : 1)};
-    const Score sx = scoreOf(viaX);
-    const Score sy = scoreOf(viaY);
-    const bool xFirst = sx.wallOk != sy.wallOk ? sx.wallOk : sx.room >= sy.room;
+    const bool xOk = scoreOf(viaX).wallOk;
+    const bool xFirst = xOk != scoreOf(viaY).wallOk ? xOk : roomOf(viaX) >= roomOf(viaY);
     return xFirst ? firstSurvivable({xKey, yKey}) : firstSurvivable({yKey, xKey});
 }
 
