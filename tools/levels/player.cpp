@@ -308,23 +308,39 @@ void Player::lookAhead(int32_t elapsed)
         a.lowY = std::min(a.y, y1);
         a.highY = std::max(a.y, y1);
         a.turns = a.lowX <= 0 || a.highX >= kFieldWidth || a.lowY <= 20 || a.highY >= kFieldHeight;
+        a.stepped = false;
         if (!a.turns)
             continue;
-        a.lowX = a.lowY = std::numeric_limits<int32_t>::max();
-        a.highX = a.highY = std::numeric_limits<int32_t>::min();
-        Fold foldX(b.x + b.dx * elapsed, b.dx * kHorizonStep, 0, kFieldWidth);
-        Fold foldY(b.y + b.dy * elapsed, b.dy * kHorizonStep, 20, kFieldHeight);
-        for (int32_t n = 0; n <= kHorizon / kHorizonStep; ++n) {
-            const int32_t x = foldX.next();
-            const int32_t y = foldY.next();
-            a.stepX[size_t(n)] = x;
-            a.stepY[size_t(n)] = y;
-            a.lowX = std::min(a.lowX, x);
-            a.highX = std::max(a.highX, x);
-            a.lowY = std::min(a.lowY, y);
-            a.highY = std::max(a.highY, y);
-        }
+        // Its steps are followed only if the vessel comes near this box: the way folds back
+        // from the edges, so it stays within the horizon of where it starts.
+        const int32_t x0 = Fold(a.x, 0, 0, kFieldWidth).next();
+        const int32_t y0 = Fold(a.y, 0, 20, kFieldHeight).next();
+        a.lowX = std::max(0, x0 - kHorizon);
+        a.highX = std::min(kFieldWidth, x0 + kHorizon);
+        a.lowY = std::max(20, y0 - kHorizon);
+        a.highY = std::min(kFieldHeight, y0 + kHorizon);
     }
+}
+
+void Player::followFold(int32_t i) const
+{
+    const BotTrack &b = m_tracks[size_t(i)];
+    BotAhead &a = m_ahead[size_t(i)];
+    a.lowX = a.lowY = std::numeric_limits<int32_t>::max();
+    a.highX = a.highY = std::numeric_limits<int32_t>::min();
+    Fold foldX(a.x, b.dx * kHorizonStep, 0, kFieldWidth);
+    Fold foldY(a.y, b.dy * kHorizonStep, 20, kFieldHeight);
+    for (int32_t n = 0; n <= kHorizon / kHorizonStep; ++n) {
+        const int32_t x = foldX.next();
+        const int32_t y = foldY.next();
+        a.stepX[size_t(n)] = x;
+        a.stepY[size_t(n)] = y;
+        a.lowX = std::min(a.lowX, x);
+        a.highX = std::max(a.highX, x);
+        a.lowY = std::min(a.lowY, y);
+        a.highY = std::max(a.highY, y);
+    }
+    a.stepped = true;
 }
 
 int32_t Player::danger(const RouteStep &s, int32_t enough, int32_t walls) const
@@ -350,6 +366,11 @@ int32_t Player::danger(const RouteStep &s, int32_t enough, int32_t walls) const
         const BotAhead &a = m_ahead[size_t(i)];
         if (a.highX <= lowX || a.lowX >= highX || a.highY <= lowY || a.lowY >= highY)
             continue;
+        if (a.turns && !a.stepped) {
+            followFold(i);
+            if (a.highX <= lowX || a.lowX >= highX || a.highY <= lowY || a.lowY >= highY)
+                continue;
+        }
         if (a.turns) {
             // It turns at an edge on the way: follow it step by step.
             for (int32_t h = 0, n = 0; h <= kHorizon; h += kHorizonStep, ++n) {

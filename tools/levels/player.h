@@ -89,6 +89,7 @@ private:
         int32_t x = 0;
         int32_t y = 0;
         bool turns = false;
+        bool stepped = false; // stepX and stepY followed, and the box made exact
         // The box it keeps to over the horizon.
         int32_t lowX = 0;
         int32_t highX = 0;
@@ -106,6 +107,8 @@ private:
     void trackBots(const Observation &o, int32_t seenAt);
     // Follows each tracked bot `elapsed` ticks on, where the decided press lands.
     void lookAhead(int32_t elapsed);
+    // The steps of tracked bot `i`, which turns at an edge within the horizon.
+    void followFold(int32_t i) const;
     // The nearest a tracked bot comes to the vessel flying on from `s` within the horizon,
     // squared, and at most kDangerRadius squared: nearer than that is all a decision weighs.
     int32_t danger(const RouteStep &s, int32_t enough = 0, int32_t walls = -1) const;
@@ -128,7 +131,8 @@ private:
     int32_t m_forget = 0;        // ticks past its aim a press not seen is given up
     int32_t m_nextDecision = 0;
     std::array<BotTrack, kBotSlots> m_tracks{};
-    std::array<BotAhead, kBotSlots> m_ahead{};
+    // Steps are followed as danger() first needs them.
+    mutable std::array<BotAhead, kBotSlots> m_ahead{};
     int32_t m_trackCount = 0;
     int32_t m_reach = 0;
     bool m_dodging = false;
