@@ -50,6 +50,13 @@ public:
     // speed is held for `holdTicks` ticks (the table's hand's, or fewer in a hurry), judged at
     // the worst place the press may land.
     Plan plan(const RouteStep &state, int32_t fuel, int32_t holdTicks) const;
+    // Where the kept plan for `state` lies, for a caller to fetch ahead of asking; null
+    // outside the table. (A member that only prefetched would count as doing nothing, and the
+    // compiler drops calls to it.)
+    const uint32_t *keptPlan(const RouteStep &state) const
+    {
+        return m_space.contains(state) ? &m_plans[slot(state)] : nullptr;
+    }
     // The cost of a push to (dx, dy) from `state` held `holdTicks`, at the worst of the places
     // the press may land; kUnreachable if any of them leads into a wall.
     uint32_t pushedCost(const RouteStep &state, int32_t dx, int32_t dy, int32_t holdTicks) const;

@@ -212,8 +212,17 @@ PlayerDecision Player::decide(int32_t tick)
     } else {
         m_dodging = false;
     }
-    if (key < 0)
+    if (key < 0) {
+        // Drifting, it decides again next tick, a tick's drift on: its tables' plans for there
+        // are fetched while the tick runs.
+        const RouteStep next{s.x + s.dx, s.y + s.dy, s.dx, s.dy};
+        for (const auto &asked : m_tables) {
+            __builtin_prefetch(asked->keptPlan(next));
+            if (asked.get() == table)
+                break;
+        }
         return {};
+    }
     m_unseen.push_back({key, aim});
     // The hand is busy until it believes the key pressed, and then its key rate holds it.
     m_nextDecision = tick + std::max({1, m_lead, m_pressGap});
