@@ -57,6 +57,12 @@ public:
     {
         return m_space.contains(state) ? &m_plans[slot(state)] : nullptr;
     }
+    // Where the costs of position (x, y) at its speeds lie, side by side, for a caller to fetch
+    // ahead; null outside the table.
+    const uint32_t *costsAt(int32_t x, int32_t y) const
+    {
+        return insidePlayfield(x, y) ? &m_cost[slot(position(x, y), 0)] : nullptr;
+    }
     // The cost of a push to (dx, dy) from `state` held `holdTicks`, at the worst of the places
     // the press may land; kUnreachable if any of them leads into a wall.
     uint32_t pushedCost(const RouteStep &state, int32_t dx, int32_t dy, int32_t holdTicks) const;
@@ -200,6 +206,14 @@ public:
     bool haven(int32_t x, int32_t y) const;
     // Free landings in a row ahead of a drift from `state` (at most 255), without margin.
     int32_t freeAhead(const RouteStep &state) const;
+    // Where freeAhead() keeps position (x, y) at its speeds, side by side, for a caller to
+    // fetch ahead; null outside the playfield.
+    const uint8_t *freeAheadAt(int32_t x, int32_t y) const
+    {
+        return insidePlayfield(x, y)
+                   ? &m_freeAhead[m_space.index({x, y, -m_space.limit(), -m_space.limit()})]
+                   : nullptr;
+    }
     double buildSeconds() const { return m_buildSeconds; }
     // A cancel came while the tables were searched: some are unfinished.
     bool cancelled() const { return m_cancelled; }

@@ -7,6 +7,7 @@
 #include "toolkit/gaugescale.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -98,7 +99,7 @@ int32_t mostBehindPercent(int32_t percent)
 Player::Player(const PlayLevel &level, const Profile &profile)
     : m_level(level), m_profile(profile), m_lead(profile.lead()), m_pressGap(profile.pressGap()),
       m_hold(profile.holdTicks()), m_tables(level.tables(profile)),
-      m_screens(size_t(profile.reaction + 3)),
+      m_screens(std::bit_ceil(size_t(profile.reaction + 3))),
       // A press lands within a few standard deviations of its aim, later only when the key rate
       // holds it back: past that, a press the screen never showed did nothing.
       m_forget(int32_t(std::ceil(4 * profile.timingSd)) + profile.pressGap() + 2),
@@ -109,12 +110,19 @@ Player::Player(const PlayLevel &level, const Profile &profile)
 
 const Observation &Player::screen(int32_t index) const
 {
-    return m_screens[size_t(index) % m_screens.size()];
+    return m_screens[size_t(index) & (m_screens.size() - 1)];
 }
 
 void Player::see(int32_t index, const Observation &observation)
 {
-    m_screens[size_t(index) % m_screens.size()] = observation;
+    // Only the bots it shows: all the slots would be half a kilobyte a tick.
+    Observation &kept = m_screens[size_t(index) & (m_screens.size() - 1)];
+    kept.x = observation.x;
+    kept.y = observation.y;
+    kept.fuelPercent = observation.fuelPercent;
+    kept.shieldPercent = observation.shieldPercent;
+    kept.botCount = observation.botCount;
+    std::copy_n(observation.bots.begin(), observation.botCount, kept.bots.begin());
 }
 
 // A change of speed on one axis that the screens show is a press of the key that way: the
@@ -194,6 +202,7 @@ PlayerDecision Player::decide(int32_t tick)
     int32_t key = plan.key;
 
     trackBots(o, seenAt);
+    bool dodged = false;
     if (m_trackCount > 0) {
         lookAhead(aim - seenAt);
         // Where the plan is heading: its key, and the keys that follow at once.
@@ -205,10 +214,12 @@ PlayerDecision Player::decide(int32_t tick)
         }
         // Once dodging, the way back must be clearly safe.
         const int32_t radius = m_dodging ? kDangerRadius : kThreatRadius;
-        if (danger(planned, radius * radius) < radius * radius)
+        if (danger(planned, radius * radius) < radius * radius) {
             key = dodge(s, fuel, *table, plan);
-        else
+            dodged = true;
+        } else {
             m_dodging = false;
+        }
     } else {
         m_dodging = false;
     }
@@ -220,6 +231,18 @@ PlayerDecision Player::decide(int32_t tick)
             __builtin_prefetch(asked->keptPlan(next));
             if (asked.get() == table)
                 break;
+        }
+        // A dodge weighs every speed there, in this table and the tight one; a position's
+        // costs may straddle two cache lines.
+        if (dodged) {
+            for (const GoalTable *weighed :
+                 std::array<const GoalTable *, 2>{table, m_tables.back().get()}) {
+                if (const uint32_t *costs = weighed->costsAt(next.x, next.y)) {
+                    __builtin_prefetch(costs);
+                    __builtin_prefetch(costs + m_level.space().speeds() - 1);
+                }
+            }
+            __builtin_prefetch(m_level.freeAheadAt(next.x, next.y));
         }
         return {};
     }
@@ -257,6 +280,12 @@ bool Player::predict(int32_t seenAt, int32_t aim, RouteStep &s, int32_t &fuel) c
     // An empty-looking gauge may hide a few units: a key may still do something.
     fuel = std::max(leastBehindPercent(percent), std::min(mostBehindPercent(percent), 1));
     const LandingMap &landings = m_level.landings();
+    // With no press in mind, a drift that lands free all the way needs no walk.
+    if (m_unseen.empty() && (s.dx != 0 || s.dy != 0) && m_level.freeAhead(s) >= aim - seenAt) {
+        s.x += s.dx * (aim - seenAt);
+        s.y += s.dy * (aim - seenAt);
+        return true;
+    }
     for (int32_t t = seenAt; t < aim; ++t) {
         for (const Press &press : m_unseen) {
             if (std::max(press.aim, seenAt) == t)

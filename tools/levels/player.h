@@ -124,11 +124,11 @@ private:
     const int32_t m_pressGap;
     const int32_t m_hold;
     const std::vector<std::unique_ptr<GoalTable>> &m_tables; // the hand's ladder
-    std::vector<Observation> m_screens;                      // the latest few, by screen number
-    int32_t m_absorbed = -1;                                 // the last screen taken in
-    RouteStep m_seen;            // the vessel on it, with the speed the screens show
-    std::vector<Press> m_unseen; // pressed, but not yet shown on a screen
-    int32_t m_forget = 0;        // ticks past its aim a press not seen is given up
+    std::vector<Observation> m_screens; // the latest few (a power of two), by screen number
+    int32_t m_absorbed = -1;            // the last screen taken in
+    RouteStep m_seen;                   // the vessel on it, with the speed the screens show
+    std::vector<Press> m_unseen;        // pressed, but not yet shown on a screen
+    int32_t m_forget = 0;               // ticks past its aim a press not seen is given up
     int32_t m_nextDecision = 0;
     std::array<BotTrack, kBotSlots> m_tracks{};
     // Steps are followed as danger() first needs them.
