@@ -419,17 +419,31 @@ int32_t Player::danger(const RouteStep &s, int32_t enough, int32_t walls) const
             }
             continue;
         }
-        // Straight lines: while the vessel moves, then while it stands.
-        nearest =
-            std::min(nearest, closest(a.x - s.x, a.y - s.y, b.dx - s.dx, b.dy - s.dy, moving));
-        nearest =
-            std::min(nearest, closest(a.x + b.dx * moving - stopX, a.y + b.dy * moving - stopY,
-                                      b.dx, b.dy, kHorizon - moving));
+        // Straight lines: while the vessel moves, then while it stands; each only if the bot
+        // comes within the radius on both axes, with a pixel to spare for rounding.
+        const int32_t px = a.x - s.x;
+        const int32_t py = a.y - s.y;
+        if (!apart(px, b.dx - s.dx, moving) && !apart(py, b.dy - s.dy, moving))
+            nearest = std::min(nearest, closest(px, py, b.dx - s.dx, b.dy - s.dy, moving));
+        const int32_t qx = px + (b.dx - s.dx) * moving;
+        const int32_t qy = py + (b.dy - s.dy) * moving;
+        if (!apart(qx, b.dx, kHorizon - moving) && !apart(qy, b.dy, kHorizon - moving))
+            nearest =
+                std::min(nearest, closest(a.x + b.dx * moving - stopX, a.y + b.dy * moving - stopY,
+                                          b.dx, b.dy, kHorizon - moving));
         // The caller may only ask whether it comes below `enough`.
         if (nearest < enough)
             break;
     }
     return int32_t(std::min(nearest, double(kSafe)));
+}
+
+// Whether an offset of `p` that changes by `v` a tick stays beyond kDangerRadius, on one side,
+// for `length` ticks.
+bool Player::apart(int32_t p, int32_t v, int32_t length)
+{
+    const int32_t q = p + v * std::max(length, 0);
+    return std::min(p, q) > kDangerRadius || std::max(p, q) < -kDangerRadius;
 }
 
 double Player::closest(double px, double py, double vx, double vy, int32_t length)

@@ -112,6 +112,7 @@ private:
     // The nearest a tracked bot comes to the vessel flying on from `s` within the horizon,
     // squared, and at most kDangerRadius squared: nearer than that is all a decision weighs.
     int32_t danger(const RouteStep &s, int32_t enough = 0, int32_t walls = -1) const;
+    static bool apart(int32_t p, int32_t v, int32_t length);
     static double closest(double px, double py, double vx, double vy, int32_t length);
     int32_t wallTicks(const RouteStep &s) const;
     int32_t dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
