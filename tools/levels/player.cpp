@@ -66,6 +66,13 @@ bool stopsThere(BotlessFlight::Landing landing)
 Observation observe(const Flight &flight, bool seesAll)
 {
     Observation o;
+    observe(flight, seesAll, o);
+    return o;
+}
+
+void observe(const Flight &flight, bool seesAll, Observation &o)
+{
+    o.botCount = 0;
     o.x = flight.vessel.x;
     o.y = flight.vessel.y;
     o.fuelPercent = gaugePercent(flight.fuel, 0, kSupplyMax);
@@ -77,7 +84,6 @@ Observation observe(const Flight &flight, bool seesAll)
             o.bots[size_t(o.botCount++)] = {bot.x, bot.y};
         }
     }
-    return o;
 }
 
 Observation observeStart(const Flight &flight)
@@ -242,8 +248,11 @@ PlayerDecision Player::decide(int32_t tick)
                     __builtin_prefetch(costs + m_level.space().speeds() - 1);
                 }
             }
-            __builtin_prefetch(m_level.freeAheadAt(next.x, next.y));
         }
+        // The free runs ahead: of the next state, weighed for its danger, and of the screen
+        // the next prediction starts from.
+        __builtin_prefetch(m_level.freeAheadAt(next.x, next.y));
+        __builtin_prefetch(m_level.freeAheadAt(m_seen.x + m_seen.dx, m_seen.y + m_seen.dy));
         return {};
     }
     m_unseen.push_back({key, aim});

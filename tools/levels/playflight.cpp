@@ -53,8 +53,13 @@ FlightResult flyPlayer(const PlayLevel &level, const Profile &profile, Game &gam
     const Flight &flight = game.flight();
     Player player(level, profile);
     Motor motor(profile, motorSeed);
-    auto look = [&](const Flight &f) {
-        return hooks.observe ? hooks.observe(f, profile.seesAll) : observe(f, profile.seesAll);
+    Observation screen;
+    auto look = [&](const Flight &f) -> const Observation & {
+        if (hooks.observe)
+            screen = hooks.observe(f, profile.seesAll);
+        else
+            observe(f, profile.seesAll, screen);
+        return screen;
     };
     player.see(0, profile.seesAll ? look(flight) : observeStart(flight));
 
