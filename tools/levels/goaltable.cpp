@@ -420,6 +420,22 @@ GoalTable::Plan GoalTable::planAfresh(const RouteStep &s, int32_t fuel, int32_t 
         const int32_t limit = m_space.limit();
         const int32_t speed = PushTable::speedIndex(s.dx, s.dy, limit);
         const int32_t span = 2 * limit + 1;
+        // Where each push's hold may end lies all over the table, a miss each: they are all
+        // fetched first, so that they arrive together rather than one after another.
+        const Landings rule = landingsAt(speed);
+        const auto aim = int32_t(position(s.x, s.y));
+        for (size_t k = 0; k < kArrowKeys.size(); ++k) {
+            const int32_t v = m_pushes.next(fuel == 1, speed, k);
+            if (v < 0)
+                continue;
+            for (size_t i = 0; i < rule.places; ++i) {
+                const auto end = uint32_t(aim + rule.at[i] + m_step[size_t(v)] * holdTicks);
+                if (end < m_planeSize) {
+                    __builtin_prefetch(&m_run[slot(end, v)]);
+                    __builtin_prefetch(&m_cost[slot(end, v)]);
+                }
+            }
+        }
         for (size_t k = 0; k < kArrowKeys.size(); ++k) {
             const int32_t v = m_pushes.next(fuel == 1, speed, k);
             if (v < 0)
