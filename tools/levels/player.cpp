@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 
 namespace talvo::levels {
 
@@ -24,36 +25,36 @@ constexpr int32_t kDangerRadius = 34;
 // every dodge costs a way back too.
 constexpr int32_t kFuelReserve = 4;
 
-// A bot's way as the player expects it: straight on and back from the playfield's edges, a
-// step at a time (one remainder to begin with, none after).
-class Fold
+// A bot's way along one axis as the player expects it: straight on and back from the
+// playfield's edges `low` and `high`. Where it stands once folded in, and whether it runs
+// back along the axis there.
+struct Folded
 {
-public:
-    Fold(int32_t start, int32_t step, int32_t low, int32_t high)
-        : m_low(low), m_span(high - low), m_step(step)
-    {
-        m_phase = (start - low) % (2 * m_span);
-        if (m_phase < 0)
-            m_phase += 2 * m_span;
-    }
-    // The place now, then a step on.
-    int32_t next()
-    {
-        const int32_t place = m_low + (m_phase <= m_span ? m_phase : 2 * m_span - m_phase);
-        m_phase += m_step;
-        if (m_phase >= 2 * m_span)
-            m_phase -= 2 * m_span;
-        else if (m_phase < 0)
-            m_phase += 2 * m_span;
-        return place;
-    }
-
-private:
-    int32_t m_low;
-    int32_t m_span;
-    int32_t m_step;
-    int32_t m_phase = 0;
+    int32_t place;
+    bool back;
 };
+
+Folded folded(int32_t start, int32_t low, int32_t high)
+{
+    const int32_t span = high - low;
+    int32_t phase = (start - low) % (2 * span);
+    if (phase < 0)
+        phase += 2 * span;
+    return phase <= span ? Folded{low + phase, false} : Folded{low + 2 * span - phase, true};
+}
+
+// The way at every `step`th tick from `start`, into `steps`. Within the horizon it turns at
+// most once (the playfield is far wider), so each step is the straight way reflected at the
+// edge it passed.
+void foldSteps(int32_t start, int32_t step, int32_t low, int32_t high, std::span<int32_t> steps)
+{
+    const Folded from = folded(start, low, high);
+    const int32_t along = from.back ? -step : step;
+    for (size_t n = 0; n < steps.size(); ++n) {
+        const int32_t u = from.place + along * int32_t(n);
+        steps[n] = u < low ? 2 * low - u : (u > high ? 2 * high - u : u);
+    }
+}
 
 // A landing the vessel stops at, as the model stops it: against grey or the playfield's edge.
 bool stopsThere(BotlessFlight::Landing landing)
@@ -360,8 +361,8 @@ void Player::lookAhead(int32_t elapsed)
             continue;
         // Its steps are followed only if the vessel comes near this box: the way folds back
         // from the edges, so it stays within the horizon of where it starts.
-        const int32_t x0 = Fold(a.x, 0, 0, kFieldWidth).next();
-        const int32_t y0 = Fold(a.y, 0, 20, kFieldHeight).next();
+        const int32_t x0 = folded(a.x, 0, kFieldWidth).place;
+        const int32_t y0 = folded(a.y, 20, kFieldHeight).place;
         a.lowX = std::max(0, x0 - kHorizon);
         a.highX = std::min(kFieldWidth, x0 + kHorizon);
         a.lowY = std::max(20, y0 - kHorizon);
@@ -373,20 +374,14 @@ void Player::followFold(int32_t i) const
 {
     const BotTrack &b = m_tracks[size_t(i)];
     BotAhead &a = m_ahead[size_t(i)];
-    a.lowX = a.lowY = std::numeric_limits<int32_t>::max();
-    a.highX = a.highY = std::numeric_limits<int32_t>::min();
-    Fold foldX(a.x, b.dx * kHorizonStep, 0, kFieldWidth);
-    Fold foldY(a.y, b.dy * kHorizonStep, 20, kFieldHeight);
-    for (int32_t n = 0; n <= kHorizon / kHorizonStep; ++n) {
-        const int32_t x = foldX.next();
-        const int32_t y = foldY.next();
-        a.stepX[size_t(n)] = x;
-        a.stepY[size_t(n)] = y;
-        a.lowX = std::min(a.lowX, x);
-        a.highX = std::max(a.highX, x);
-        a.lowY = std::min(a.lowY, y);
-        a.highY = std::max(a.highY, y);
-    }
+    foldSteps(a.x, b.dx * kHorizonStep, 0, kFieldWidth, a.stepX);
+    foldSteps(a.y, b.dy * kHorizonStep, 20, kFieldHeight, a.stepY);
+    const auto [lowX, highX] = std::ranges::minmax(a.stepX);
+    const auto [lowY, highY] = std::ranges::minmax(a.stepY);
+    a.lowX = lowX;
+    a.highX = highX;
+    a.lowY = lowY;
+    a.highY = highY;
     a.stepped = true;
 }
 
@@ -419,13 +414,15 @@ int32_t Player::danger(const RouteStep &s, int32_t enough, int32_t walls) const
                 continue;
         }
         if (a.turns) {
-            // It turns at an edge on the way: follow it step by step.
-            for (int32_t h = 0, n = 0; h <= kHorizon; h += kHorizonStep, ++n) {
-                const int32_t m = std::min(h, moving);
+            // It turns at an edge on the way: follow it step by step, in whole pixels.
+            int32_t nearestStep = std::numeric_limits<int32_t>::max();
+            for (int32_t n = 0; n <= kHorizon / kHorizonStep; ++n) {
+                const int32_t m = std::min(n * kHorizonStep, moving);
                 const int32_t ox = a.stepX[size_t(n)] - (s.x + s.dx * m);
                 const int32_t oy = a.stepY[size_t(n)] - (s.y + s.dy * m);
-                nearest = std::min(nearest, double(ox * ox + oy * oy));
+                nearestStep = std::min(nearestStep, ox * ox + oy * oy);
             }
+            nearest = std::min(nearest, double(nearestStep));
             continue;
         }
         // Straight lines: while the vessel moves, then while it stands; each only if the bot
