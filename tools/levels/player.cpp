@@ -492,6 +492,7 @@ int32_t Player::dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
         int32_t walls = 0;
         int32_t pushes = 0;
         std::optional<int32_t> room;
+        int32_t roomAbove = std::numeric_limits<int32_t>::max(); // the room is less than this
         std::optional<uint32_t> cost;
     };
     // Every way out is a speed at the same place: each is weighed once, however often asked.
@@ -513,6 +514,22 @@ int32_t Player::dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
             score.room = danger(v, 0, score.walls);
         return *score.room;
     };
+    // Whether the room is less than `bound`: the danger may stop at the first bot that
+    // shows it, and is worked out in full only if none does.
+    auto roomBelow = [&](const RouteStep &v, int32_t bound) {
+        Score &score = scoreOf(v);
+        if (score.room)
+            return *score.room < bound;
+        if (score.roomAbove <= bound)
+            return true;
+        const int32_t room = danger(v, bound, score.walls);
+        if (room >= bound) {
+            score.room = room; // no bot stopped it: the room is whole
+            return false;
+        }
+        score.roomAbove = room + 1;
+        return true;
+    };
     auto costOf = [&](const RouteStep &v) {
         Score &score = scoreOf(v);
         if (!score.cost) {
@@ -527,6 +544,8 @@ int32_t Player::dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
         const Score &sb = scoreOf(b);
         if (sa.wallOk != sb.wallOk)
             return sa.wallOk;
+        if (roomBelow(a, roomOf(b)))
+            return false;
         if (roomOf(a) != roomOf(b))
             return roomOf(a) > roomOf(b);
         if (costOf(a) != costOf(b))
@@ -568,7 +587,7 @@ int32_t Player::dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
         const RouteStep kept{s.x, s.y, m_target.dx, m_target.dy};
         const int32_t pushes = std::abs(kept.dx - s.dx) + std::abs(kept.dy - s.dy);
         if (pushes == 0 || fuel - pushes >= keep) {
-            if (scoreOf(kept).wallOk && roomOf(kept) + 150 >= roomOf(bestSpeed))
+            if (scoreOf(kept).wallOk && !roomBelow(kept, roomOf(bestSpeed) - 150))
                 bestSpeed = kept;
         }
     }
