@@ -209,9 +209,10 @@ PlayerDecision Player::decide(int32_t tick)
     int32_t key = plan.key;
 
     trackBots(o, seenAt);
+    if (m_trackCount > 0)
+        lookAhead(aim - seenAt, s);
     bool dodged = false;
     if (m_trackCount > 0) {
-        lookAhead(aim - seenAt);
         // Where the plan is heading: its key, and the keys that follow at once.
         RouteStep planned = s;
         int32_t left = fuel;
@@ -342,11 +343,15 @@ void Player::trackBots(const Observation &o, int32_t seenAt)
     }
 }
 
-void Player::lookAhead(int32_t elapsed)
+void Player::lookAhead(int32_t elapsed, const RouteStep &from)
 {
+    // The vessel keeps within this of `from` over the horizon, at any speed it may choose: a
+    // bot whose box stays that far away on one axis is no danger to any way it weighs.
+    const int32_t near = kHorizon * m_level.speedLimit() + kDangerRadius;
+    int32_t kept = 0;
     for (int32_t i = 0; i < m_trackCount; ++i) {
-        const BotTrack &b = m_tracks[size_t(i)];
-        BotAhead &a = m_ahead[size_t(i)];
+        const BotTrack b = m_tracks[size_t(i)];
+        BotAhead &a = m_ahead[size_t(kept)];
         a.x = b.x + b.dx * elapsed;
         a.y = b.y + b.dy * elapsed;
         const int32_t x1 = a.x + b.dx * kHorizon;
@@ -357,17 +362,22 @@ void Player::lookAhead(int32_t elapsed)
         a.highY = std::max(a.y, y1);
         a.turns = a.lowX <= 0 || a.highX >= kFieldWidth || a.lowY <= 20 || a.highY >= kFieldHeight;
         a.stepped = false;
-        if (!a.turns)
+        if (a.turns) {
+            // Its steps are followed only if the vessel comes near this box: the way folds
+            // back from the edges, so it stays within the horizon of where it starts.
+            const int32_t x0 = folded(a.x, 0, kFieldWidth).place;
+            const int32_t y0 = folded(a.y, 20, kFieldHeight).place;
+            a.lowX = std::max(0, x0 - kHorizon);
+            a.highX = std::min(kFieldWidth, x0 + kHorizon);
+            a.lowY = std::max(20, y0 - kHorizon);
+            a.highY = std::min(kFieldHeight, y0 + kHorizon);
+        }
+        if (a.highX <= from.x - near || a.lowX >= from.x + near || a.highY <= from.y - near ||
+            a.lowY >= from.y + near)
             continue;
-        // Its steps are followed only if the vessel comes near this box: the way folds back
-        // from the edges, so it stays within the horizon of where it starts.
-        const int32_t x0 = folded(a.x, 0, kFieldWidth).place;
-        const int32_t y0 = folded(a.y, 20, kFieldHeight).place;
-        a.lowX = std::max(0, x0 - kHorizon);
-        a.highX = std::min(kFieldWidth, x0 + kHorizon);
-        a.lowY = std::max(20, y0 - kHorizon);
-        a.highY = std::min(kFieldHeight, y0 + kHorizon);
+        m_tracks[size_t(kept++)] = b;
     }
+    m_trackCount = kept;
 }
 
 void Player::followFold(int32_t i) const

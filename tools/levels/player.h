@@ -106,8 +106,9 @@ private:
     void applyKey(int32_t key, RouteStep &s, int32_t &fuel) const;
     bool predict(int32_t seenAt, int32_t aim, RouteStep &s, int32_t &fuel) const;
     void trackBots(const Observation &o, int32_t seenAt);
-    // Follows each tracked bot `elapsed` ticks on, where the decided press lands.
-    void lookAhead(int32_t elapsed);
+    // Follows each tracked bot `elapsed` ticks on, where the decided press lands, and keeps
+    // only those that may come near a vessel there at `from`.
+    void lookAhead(int32_t elapsed, const RouteStep &from);
     // The steps of tracked bot `i`, which turns at an edge within the horizon.
     void followFold(int32_t i) const;
     // The nearest a tracked bot comes to the vessel flying on from `s` within the horizon,
