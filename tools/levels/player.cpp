@@ -37,9 +37,12 @@ struct Folded
 Folded folded(int32_t start, int32_t low, int32_t high)
 {
     const int32_t span = high - low;
-    int32_t phase = (start - low) % (2 * span);
-    if (phase < 0)
+    int32_t phase = start - low;
+    // A tracked bot is at most a reaction's run outside: mostly no division is needed.
+    if (phase < 0 && phase >= -2 * span)
         phase += 2 * span;
+    else if (phase < 0 || phase >= 2 * span)
+        phase = (phase % (2 * span) + 2 * span) % (2 * span);
     return phase <= span ? Folded{low + phase, false} : Folded{low + 2 * span - phase, true};
 }
 
