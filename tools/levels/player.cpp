@@ -498,41 +498,44 @@ int32_t Player::dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
     const int32_t wallRoom = m_profile.reaction + m_pressGap + 6;
     // A way out is judged by whether it keeps clear of walls, then by the room it keeps from
     // the bots, then by its cost and its pushes. The room and the cost are worked out only when
-    // a comparison comes to them: most ways out are settled by the walls alone.
+    // a comparison comes to them: most ways out are settled by the walls alone. Every way out
+    // is a speed at the same place, kept by its number, and each is weighed once.
+    constexpr int32_t kSpan = 2 * PlayLevel::kPlayerSpeedLimit + 1;
+    constexpr int32_t kUnknown = -1;
     struct Score
     {
+        bool scored = false;
         bool wallOk = false;
         int32_t walls = 0;
         int32_t pushes = 0;
-        std::optional<int32_t> room;
+        int32_t room = kUnknown;
         int32_t roomAbove = std::numeric_limits<int32_t>::max(); // the room is less than this
-        std::optional<uint32_t> cost;
+        uint32_t cost = GoalTable::kUnreachable;
+        bool costKnown = false;
     };
-    // Every way out is a speed at the same place: each is weighed once, however often asked.
-    constexpr int32_t kSpan = 2 * PlayLevel::kPlayerSpeedLimit + 1;
-    std::array<std::optional<Score>, size_t(kSpan * kSpan)> scored;
+    std::array<Score, size_t(kSpan * kSpan)> scores;
     auto scoreOf = [&](const RouteStep &v) -> Score & {
-        std::optional<Score> &known = scored.at(size_t(PushTable::speedIndex(v.dx, v.dy, limit)));
-        if (known)
-            return *known;
-        Score &score = known.emplace();
-        score.pushes = std::abs(v.dx - s.dx) + std::abs(v.dy - s.dy);
-        score.walls = wallTicks(v);
-        score.wallOk = score.walls > wallRoom && tight.at(v) != GoalTable::kUnreachable;
+        Score &score = scores[size_t(PushTable::speedIndex(v.dx, v.dy, limit))];
+        if (!score.scored) {
+            score.scored = true;
+            score.pushes = std::abs(v.dx - s.dx) + std::abs(v.dy - s.dy);
+            score.walls = wallTicks(v);
+            score.wallOk = score.walls > wallRoom && tight.at(v) != GoalTable::kUnreachable;
+        }
         return score;
     };
     auto roomOf = [&](const RouteStep &v) {
         Score &score = scoreOf(v);
-        if (!score.room)
+        if (score.room == kUnknown)
             score.room = danger(v, 0, score.walls);
-        return *score.room;
+        return score.room;
     };
     // Whether the room is less than `bound`: the danger may stop at the first bot that
     // shows it, and is worked out in full only if none does.
     auto roomBelow = [&](const RouteStep &v, int32_t bound) {
         Score &score = scoreOf(v);
-        if (score.room)
-            return *score.room < bound;
+        if (score.room != kUnknown)
+            return score.room < bound;
         if (score.roomAbove <= bound)
             return true;
         const int32_t room = danger(v, bound, score.walls);
@@ -545,12 +548,13 @@ int32_t Player::dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
     };
     auto costOf = [&](const RouteStep &v) {
         Score &score = scoreOf(v);
-        if (!score.cost) {
+        if (!score.costKnown) {
             const uint32_t c = table.at(v);
             score.cost =
                 c == GoalTable::kUnreachable ? c : c + uint32_t(score.pushes) * GoalTable::kPush;
+            score.costKnown = true;
         }
-        return *score.cost;
+        return score.cost;
     };
     auto better = [&](const RouteStep &a, const RouteStep &b) {
         const Score &sa = scoreOf(a);
