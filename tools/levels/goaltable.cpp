@@ -568,21 +568,14 @@ const std::vector<std::unique_ptr<GoalTable>> &PlayLevel::tables(const Profile &
     throw std::logic_error("no tables for the hand of " + hand.name);
 }
 
-int32_t PlayLevel::freeAhead(const RouteStep &s) const
+int32_t PlayLevel::freeAheadWalked(const RouteStep &s) const
 {
-    if (m_space.contains(s))
-        return m_freeAhead[m_space.index(s)];
     int32_t free = 0;
     while (free < 255 && (s.dx != 0 || s.dy != 0) &&
            m_landings.at(s.x + s.dx * (free + 1), s.y + s.dy * (free + 1)) ==
                BotlessFlight::Landing::Free)
         ++free;
     return free;
-}
-
-bool PlayLevel::haven(int32_t x, int32_t y) const
-{
-    return insidePlayfield(x, y) && m_haven[size_t(y * kFieldWidth + x)] != 0;
 }
 
 } // namespace talvo::levels

@@ -203,9 +203,15 @@ public:
     const GoalTable &tight(const Profile &hand) const { return *tables(hand).back(); }
     // Where a tick lands, without margin.
     const LandingMap &landings() const { return m_landings; }
-    bool haven(int32_t x, int32_t y) const;
+    bool haven(int32_t x, int32_t y) const
+    {
+        return insidePlayfield(x, y) && m_haven[size_t(y * kFieldWidth + x)] != 0;
+    }
     // Free landings in a row ahead of a drift from `state` (at most 255), without margin.
-    int32_t freeAhead(const RouteStep &state) const;
+    int32_t freeAhead(const RouteStep &state) const
+    {
+        return m_space.contains(state) ? m_freeAhead[m_space.index(state)] : freeAheadWalked(state);
+    }
     // Where freeAhead() keeps position (x, y) at its speeds, side by side, for a caller to
     // fetch ahead; null outside the playfield.
     const uint8_t *freeAheadAt(int32_t x, int32_t y) const
@@ -219,6 +225,9 @@ public:
     bool cancelled() const { return m_cancelled; }
 
 private:
+    // freeAhead() beyond the space's speeds, walked landing by landing.
+    int32_t freeAheadWalked(const RouteStep &state) const;
+
     TileMap m_map;
     CampaignRecord m_record;
     BotlessFlight m_flight;
