@@ -134,14 +134,13 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
             continue;
         const int32_t dx = k % span - limit;
         const int32_t dy = k / span - limit;
-        uint8_t *run = m_run.data() + k;
+        uint8_t *run = m_run.data() + size_t(k) * m_planeSize;
         for (int32_t i = 0; i < kFieldHeight; ++i) {
             const int32_t y = dy >= 0 ? i : kFieldHeight - 1 - i;
             for (int32_t j = 0; j < kFieldWidth; ++j) {
                 const uint32_t p = position(dx >= 0 ? j : kFieldWidth - 1 - j, y);
                 if (ground[p] == Landing::Free)
-                    run[p * stride] =
-                        uint8_t(std::min(run[(p - uint32_t(step)) * stride] + 1, 255));
+                    run[p] = uint8_t(std::min(run[p - uint32_t(step)] + 1, 255));
             }
         }
     }
@@ -152,7 +151,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
     const auto hold = uint32_t(m_hold);
     auto pushedTo = [&](int32_t k) {
         const uint32_t *cost = m_cost.data() + k;
-        const uint8_t *run = m_run.data() + k;
+        const uint8_t *run = m_run.data() + size_t(k) * m_planeSize;
         const int32_t step = m_step[size_t(k)];
         const int32_t held = step * m_hold;
         return [cost, run, step, held, hold, stride](uint32_t place) -> uint32_t {
@@ -161,8 +160,9 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                 return c;
             if (step == 0)
                 return c == kUnreachable ? c : c + hold;
-            const uint32_t end = (place + uint32_t(held)) * stride;
-            return run[end] >= hold && cost[end] != kUnreachable ? cost[end] + hold : kUnreachable;
+            const uint32_t end = place + uint32_t(held);
+            const uint32_t endCost = cost[end * stride];
+            return run[end] >= hold && endCost != kUnreachable ? endCost + hold : kUnreachable;
         };
     };
 
@@ -279,7 +279,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         // rounds' pushes have their way already.
         for (int32_t k = 0; k < speeds; ++k) {
             const int32_t step = m_step[size_t(k)];
-            const uint8_t *run = m_run.data() + k;
+            const uint8_t *run = m_run.data() + size_t(k) * m_planeSize;
             const auto pushedHere = pushedTo(k);
             uint64_t *freshHere = fresh.data() + size_t(k) * planeWords;
             // Where the push was made: at the state itself when it drifts to the goal with no
@@ -293,7 +293,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                     return;
                 for (uint64_t b = bits; holding && b != 0; b &= b - 1) {
                     const int32_t bit = std::countr_zero(b);
-                    if (run[(w * 64 + size_t(bit)) * stride] < hold)
+                    if (run[w * 64 + size_t(bit)] < hold)
                         bits &= ~(uint64_t(1) << bit);
                 }
                 const MovedBits moved = moveBits(w, bits, holding ? -step * m_hold : 0);
@@ -351,7 +351,7 @@ uint32_t GoalTable::afterHolding(RouteStep s, int32_t ticks) const
     // A hold that lands free all the way ends where the drift runs say, without a walk.
     if (ticks > 0 && (s.dx != 0 || s.dy != 0)) {
         const RouteStep end{s.x + s.dx * ticks, s.y + s.dy * ticks, s.dx, s.dy};
-        if (m_space.contains(end) && m_run[slot(end)] >= ticks) {
+        if (m_space.contains(end) && m_run[runSlot(end)] >= ticks) {
             const uint32_t c = m_cost[slot(end)];
             return c == kUnreachable ? c : c + uint32_t(ticks);
         }
@@ -431,7 +431,7 @@ GoalTable::Plan GoalTable::planAfresh(const RouteStep &s, int32_t fuel, int32_t 
             for (size_t i = 0; i < rule.places; ++i) {
                 const auto end = uint32_t(aim + rule.at[i] + m_step[size_t(v)] * holdTicks);
                 if (end < m_planeSize) {
-                    __builtin_prefetch(&m_run[slot(end, v)]);
+                    __builtin_prefetch(&m_run[runSlot(end, v)]);
                     __builtin_prefetch(&m_cost[slot(end, v)]);
                 }
             }

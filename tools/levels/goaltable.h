@@ -95,6 +95,16 @@ private:
     {
         return slot(position(s.x, s.y), PushTable::speedIndex(s.dx, s.dy, m_space.limit()));
     }
+    // The drift runs keep a plane per speed: the search reads them along a line of positions
+    // at one speed, and a player only when a plan is not kept.
+    uint32_t runSlot(uint32_t position, int32_t speed) const
+    {
+        return uint32_t(speed) * m_planeSize + position;
+    }
+    uint32_t runSlot(const RouteStep &s) const
+    {
+        return runSlot(position(s.x, s.y), PushTable::speedIndex(s.dx, s.dy, m_space.limit()));
+    }
     // The one rule for where a press aimed with the vessel at position `aim` (at speed number
     // `speed`) may land, used by the search and by the plan alike: on time, or `slack` ticks
     // early or late (a still vessel is where it is whenever the press lands). The worst of
@@ -107,8 +117,7 @@ private:
     // The rule for one speed, as offsets from the aim, worked out once for a search's many aims.
     struct Landings
     {
-        const uint8_t *run = nullptr; // the speed's runs, a position every `stride` bytes
-        int32_t stride = 1;
+        const uint8_t *run = nullptr; // the speed's plane of runs
         size_t places = 1;
         std::array<int32_t, 3> at{};     // each place
         std::array<int32_t, 3> runAt{};  // where the free landings on the way to it end
@@ -118,8 +127,7 @@ private:
     {
         const int32_t step = m_step[size_t(speed)];
         Landings rule;
-        rule.run = m_run.data() + speed;
-        rule.stride = m_speeds;
+        rule.run = m_run.data() + size_t(speed) * m_planeSize;
         rule.places = step != 0 && m_slack > 0 ? m_shifts.size() : 1;
         for (size_t i = 0; i < rule.places; ++i) {
             const int32_t e = m_shifts[i];
@@ -136,8 +144,7 @@ private:
     {
         uint32_t worst = 0;
         for (size_t i = 0; i < rule.places; ++i) {
-            if (rule.needed[i] != 0 &&
-                rule.run[(int32_t(aim) + rule.runAt[i]) * rule.stride] < rule.needed[i])
+            if (rule.needed[i] != 0 && rule.run[int32_t(aim) + rule.runAt[i]] < rule.needed[i])
                 return kUnreachable;
             const uint32_t c = cost(uint32_t(int32_t(aim) + rule.at[i]));
             if (c == kUnreachable)
@@ -159,7 +166,8 @@ private:
     uint32_t m_planeSize;
     std::vector<int32_t> m_step; // a tick's move at each speed, in positions
     bool m_cancelled = false;
-    // Free landings in a row a drift at each state's speed has made on reaching it; by slot.
+    // Free landings in a row a drift at each state's speed has made on reaching it; by
+    // runSlot().
     LargeArray<uint8_t> m_run;
     LargeArray<uint32_t> m_cost;
     // plan() for the table's own hold with fuel to spare, by state, once asked: a thousand
