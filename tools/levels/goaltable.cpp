@@ -83,7 +83,6 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                      int32_t holdTicks, int32_t slack, const Cancellation *cancel)
     : m_space(space), m_landings(std::move(landings)), m_pushes(pushTable),
       m_hold(std::max(1, holdTicks)), m_slack(std::max(0, slack)), m_shifts{0, -m_slack, m_slack},
-      m_speeds(space.speeds()),
       // A push's aim, the places it may land and the end of its hold lie this far from a state
       // inside the playfield at most.
       m_border((m_hold + 2 * m_slack) * space.limit() + 1), m_rowWidth(kFieldWidth + 2 * m_border),
@@ -106,7 +105,9 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
     const int32_t limit = space.limit();
     const int32_t speeds = space.speeds();
     const int32_t span = 2 * limit + 1;
-    const auto stride = uint32_t(speeds);
+    if (space.limit() != kSpeedLimit)
+        throw std::invalid_argument("a goal table is for the players' speeds");
+    constexpr uint32_t stride = kSpeeds;
     for (int32_t k = 0; k < speeds; ++k)
         m_step[size_t(k)] = (k / span - limit) * m_rowWidth + (k % span - limit);
     // The speeds a push comes from, for every speed it leads to (with fuel to spare).
@@ -154,7 +155,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         const uint8_t *run = m_run.data() + size_t(k) * m_planeSize;
         const int32_t step = m_step[size_t(k)];
         const int32_t held = step * m_hold;
-        return [cost, run, step, held, hold, stride](uint32_t place) -> uint32_t {
+        return [cost, run, step, held, hold](uint32_t place) -> uint32_t {
             const uint32_t c = cost[place * stride];
             if (c < kPush)
                 return c;

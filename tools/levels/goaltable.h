@@ -25,6 +25,10 @@ namespace talvo::levels {
 class GoalTable
 {
 public:
+    // The players' speeds, at most a pixel a tick on each axis (PlayLevel says why): every
+    // table is of that space, and its costs keep them as a constant stride.
+    static constexpr int32_t kSpeedLimit = 1;
+    static constexpr uint32_t kSpeeds = (2 * kSpeedLimit + 1) * (2 * kSpeedLimit + 1);
     static constexpr uint32_t kUnreachable = 0xFFFFFFFFu;
     static constexpr uint32_t kPush = 1u << 20; // a push outweighs any number of ticks
 
@@ -81,15 +85,16 @@ private:
 
     // Where a state is kept: the playfield with a border no search enters, wide enough for
     // every step the search and the plan take from a state inside, so that a step needs no
-    // bounds check; each position holds its speeds side by side, since a player asks of one
-    // place at several speeds at once (the plan, the keys after it, the ways out of a dodge).
+    // bounds check. The costs and the kept plans hold a position's speeds side by side, since
+    // a player asks of one place at several speeds at once (the plan, the keys after it, the
+    // ways out of a dodge).
     uint32_t position(int32_t x, int32_t y) const
     {
         return uint32_t((y + m_border) * m_rowWidth + x + m_border);
     }
     uint32_t slot(uint32_t position, int32_t speed) const
     {
-        return position * uint32_t(m_speeds) + uint32_t(speed);
+        return position * kSpeeds + uint32_t(speed);
     }
     uint32_t slot(const RouteStep &s) const
     {
@@ -160,7 +165,6 @@ private:
     int32_t m_hold;
     int32_t m_slack;
     std::array<int32_t, 3> m_shifts;
-    int32_t m_speeds;
     int32_t m_border;
     int32_t m_rowWidth;
     uint32_t m_planeSize;
@@ -193,7 +197,7 @@ public:
     static std::vector<Kind> ladder(const Profile &hand);
     // The players keep to one pixel a tick on each axis, turbo or not: at two, stopping takes
     // two presses, and a hand's key gap carries the vessel further than a corridor is wide.
-    static constexpr int32_t kPlayerSpeedLimit = 1;
+    static constexpr int32_t kPlayerSpeedLimit = GoalTable::kSpeedLimit;
 
     // Tables for the hands of `hands`; every profile's when empty.
     PlayLevel(const TileMap &map, const CampaignRecord &record,
