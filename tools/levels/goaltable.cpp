@@ -92,6 +92,8 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
       m_cost(size_t(space.speeds()) * m_planeSize, kUnreachable),
       m_plans(size_t(space.speeds()) * m_planeSize)
 {
+    if (space.limit() != kSpeedLimit)
+        throw std::invalid_argument("a goal table is for the players' speeds");
     // A few thousand states take well under a millisecond: a cancel is seen at once.
     constexpr uint32_t kPollEvery = 4096;
     uint32_t untilPoll = kPollEvery;
@@ -105,8 +107,6 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
     const int32_t limit = space.limit();
     const int32_t speeds = space.speeds();
     const int32_t span = 2 * limit + 1;
-    if (space.limit() != kSpeedLimit)
-        throw std::invalid_argument("a goal table is for the players' speeds");
     constexpr uint32_t stride = kSpeeds;
     for (int32_t k = 0; k < speeds; ++k)
         m_step[size_t(k)] = (k / span - limit) * m_rowWidth + (k % span - limit);

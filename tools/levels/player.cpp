@@ -10,7 +10,6 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <span>
 
 namespace talvo::levels {
@@ -250,7 +249,7 @@ PlayerDecision Player::decide(int32_t tick)
                  std::array<const GoalTable *, 2>{table, m_tables.back().get()}) {
                 if (const uint32_t *costs = weighed->costsAt(next.x, next.y)) {
                     __builtin_prefetch(costs);
-                    __builtin_prefetch(costs + m_level.space().speeds() - 1);
+                    __builtin_prefetch(costs + GoalTable::kSpeeds - 1);
                 }
             }
         }
@@ -407,8 +406,6 @@ int32_t Player::danger(const RouteStep &s, int32_t enough, int32_t walls) const
     if (walls < 0)
         walls = wallTicks(s);
     const int32_t moving = still ? 0 : std::min(walls - 1, kHorizon);
-    const double stopX = s.x + double(s.dx) * moving;
-    const double stopY = s.y + double(s.dy) * moving;
     double nearest = std::numeric_limits<double>::max();
     // A bot whose box over the horizon stays kDangerRadius from the vessel's on one axis
     // cannot come nearer.
@@ -447,9 +444,7 @@ int32_t Player::danger(const RouteStep &s, int32_t enough, int32_t walls) const
         const int32_t qx = px + (b.dx - s.dx) * moving;
         const int32_t qy = py + (b.dy - s.dy) * moving;
         if (!apart(qx, b.dx, kHorizon - moving) && !apart(qy, b.dy, kHorizon - moving))
-            nearest =
-                std::min(nearest, closest(a.x + b.dx * moving - stopX, a.y + b.dy * moving - stopY,
-                                          b.dx, b.dy, kHorizon - moving));
+            nearest = std::min(nearest, closest(qx, qy, b.dx, b.dy, kHorizon - moving));
         // The caller may only ask whether it comes below `enough`.
         if (nearest < enough)
             break;
