@@ -80,13 +80,16 @@ void observe(const Flight &flight, bool seesAll, Observation &o)
     o.y = flight.vessel.y;
     o.fuelPercent = gaugePercent(flight.fuel, 0, kSupplyMax);
     o.shieldPercent = gaugePercent(flight.shield, 0, kSupplyMax);
+    // Every live bot is written and only those shown are counted: which are hidden changes
+    // from tick to tick, and a branch on it was mispredicted half the time.
     const int32_t last = lastLiveBot(flight);
+    int32_t count = 0;
     for (int32_t k = 0; k <= last; ++k) {
-        if (seesAll || flight.sensing[size_t(k)] != Sensing::Hidden) {
-            const Bot &bot = flight.bots[size_t(k)];
-            o.bots[size_t(o.botCount++)] = {bot.x, bot.y};
-        }
+        const Bot &bot = flight.bots[size_t(k)];
+        o.bots[size_t(count)] = {bot.x, bot.y};
+        count += int32_t(seesAll || flight.sensing[size_t(k)] != Sensing::Hidden);
     }
+    o.botCount = count;
 }
 
 Observation observeStart(const Flight &flight)
@@ -122,16 +125,9 @@ const Observation &Player::screen(int32_t index) const
     return m_screens[size_t(index) & (m_screens.size() - 1)];
 }
 
-void Player::see(int32_t index, const Observation &observation)
+Observation &Player::screenToShow(int32_t index)
 {
-    // Only the bots it shows: all the slots would be half a kilobyte a tick.
-    Observation &kept = m_screens[size_t(index) & (m_screens.size() - 1)];
-    kept.x = observation.x;
-    kept.y = observation.y;
-    kept.fuelPercent = observation.fuelPercent;
-    kept.shieldPercent = observation.shieldPercent;
-    kept.botCount = observation.botCount;
-    std::copy_n(observation.bots.begin(), observation.botCount, kept.bots.begin());
+    return m_screens[size_t(index) & (m_screens.size() - 1)];
 }
 
 // A change of speed on one axis that the screens show is a press of the key that way: the
@@ -293,25 +289,40 @@ bool Player::predict(int32_t seenAt, int32_t aim, RouteStep &s, int32_t &fuel) c
     // An empty-looking gauge may hide a few units: a key may still do something.
     fuel = std::max(leastBehindPercent(percent), std::min(mostBehindPercent(percent), 1));
     const LandingMap &landings = m_level.landings();
-    // With no press in mind, a drift that lands free all the way needs no walk.
-    if (m_unseen.empty() && (s.dx != 0 || s.dy != 0) && m_level.freeAhead(s) >= aim - seenAt) {
-        s.x += s.dx * (aim - seenAt);
-        s.y += s.dy * (aim - seenAt);
-        return true;
-    }
-    for (int32_t t = seenAt; t < aim; ++t) {
+    for (int32_t t = seenAt; t < aim;) {
+        int32_t next = aim; // the next tick a press is to land
         for (const Press &press : m_unseen) {
-            if (std::max(press.aim, seenAt) == t)
+            const int32_t at = std::max(press.aim, seenAt);
+            if (at == t)
                 applyKey(press.key, s, fuel);
+            else if (at > t && at < next)
+                next = at;
         }
-        const BotlessFlight::Landing landing = landings.at(s.x + s.dx, s.y + s.dy);
-        if (landing == BotlessFlight::Landing::Goal)
-            return false;
-        s.x += s.dx;
-        s.y += s.dy;
-        if (landing != BotlessFlight::Landing::Free) {
-            s.dx = 0;
-            s.dy = 0;
+        // Between presses the vessel drifts: over free landings in one step, and standing
+        // still it stays where it is.
+        const int32_t span = next - t;
+        if (s.dx == 0 && s.dy == 0) {
+            if (landings.at(s.x, s.y) == BotlessFlight::Landing::Goal)
+                return false;
+            t = next;
+            continue;
+        }
+        if (m_level.freeAhead(s) >= span) {
+            s.x += s.dx * span;
+            s.y += s.dy * span;
+            t = next;
+            continue;
+        }
+        for (; t < next; ++t) {
+            const BotlessFlight::Landing landing = landings.at(s.x + s.dx, s.y + s.dy);
+            if (landing == BotlessFlight::Landing::Goal)
+                return false;
+            s.x += s.dx;
+            s.y += s.dy;
+            if (landing != BotlessFlight::Landing::Free) {
+                s.dx = 0;
+                s.dy = 0;
+            }
         }
     }
     return true;

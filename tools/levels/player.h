@@ -60,8 +60,10 @@ class Player
 public:
     Player(const PlayLevel &level, const Profile &profile);
 
-    // The screen after `screen` ticks (0: the first frame). Screens come in order, one a tick.
-    void see(int32_t screen, const Observation &observation);
+    // Where the screen after `index` ticks (0: the first frame) is to be shown to the player,
+    // for the flight to draw it in place. Screens come in order, one a tick; the player keeps
+    // the last few.
+    Observation &screenToShow(int32_t index);
     // What the player does before tick `tick` runs, from the screen a reaction time old. Called
     // once a tick, in order.
     PlayerDecision decide(int32_t tick);

@@ -53,15 +53,17 @@ FlightResult flyPlayer(const PlayLevel &level, const Profile &profile, Game &gam
     const Flight &flight = game.flight();
     Player player(level, profile);
     Motor motor(profile, motorSeed);
-    Observation screen;
-    auto look = [&](const Flight &f) -> const Observation & {
+    auto show = [&](int32_t index) {
+        Observation &screen = player.screenToShow(index);
         if (hooks.observe)
-            screen = hooks.observe(f, profile.seesAll);
+            screen = hooks.observe(flight, profile.seesAll);
         else
-            observe(f, profile.seesAll, screen);
-        return screen;
+            observe(flight, profile.seesAll, screen);
     };
-    player.see(0, profile.seesAll ? look(flight) : observeStart(flight));
+    if (profile.seesAll)
+        show(0);
+    else
+        player.screenToShow(0) = observeStart(flight);
 
     // Presses on their way from the hand to the keyboard, in the order they were decided.
     struct Pending
@@ -110,7 +112,7 @@ FlightResult flyPlayer(const PlayLevel &level, const Profile &profile, Game &gam
             result.ending = causeOfLoss(flight);
             return result;
         }
-        player.see(tick + 1, look(flight));
+        show(tick + 1);
     }
     result.ending = Ending::TimeLimit;
     return result;
