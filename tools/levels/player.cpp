@@ -52,9 +52,17 @@ void foldSteps(int32_t start, int32_t step, int32_t low, int32_t high, std::span
 {
     const Folded from = folded(start, low, high);
     const int32_t along = from.back ? -step : step;
-    for (size_t n = 0; n < steps.size(); ++n) {
-        const int32_t u = from.place + along * int32_t(n);
-        steps[n] = u < low ? 2 * low - u : (u > high ? 2 * high - u : u);
+    // Running on from within the edges, it can only pass the edge ahead of it.
+    if (along < 0) {
+        for (size_t n = 0; n < steps.size(); ++n) {
+            const int32_t u = from.place + along * int32_t(n);
+            steps[n] = std::max(u, 2 * low - u);
+        }
+    } else {
+        for (size_t n = 0; n < steps.size(); ++n) {
+            const int32_t u = from.place + along * int32_t(n);
+            steps[n] = std::min(u, 2 * high - u);
+        }
     }
 }
 
@@ -345,7 +353,8 @@ void Player::trackBots(const Observation &o, int32_t seenAt)
                 const SeenBot &p = before->bots[size_t(j)];
                 const int32_t ddx = b.x - p.x;
                 const int32_t ddy = b.y - p.y;
-                if ((ddx == 1 || ddx == -1) && (ddy == 1 || ddy == -1)) {
+                // Both one pixel either way: each plus one is 0 or 2.
+                if ((((ddx + 1) | (ddy + 1)) & ~2) == 0) {
                     track.dx = ddx;
                     track.dy = ddy;
                     break;
@@ -385,10 +394,11 @@ void Player::lookAhead(int32_t elapsed, const RouteStep &from)
             a.lowY = std::max(20, y0 - kHorizon);
             a.highY = std::min(kFieldHeight, y0 + kHorizon);
         }
-        if (a.highX <= from.x - near || a.lowX >= from.x + near || a.highY <= from.y - near ||
-            a.lowY >= from.y + near)
-            continue;
-        m_tracks[size_t(kept++)] = b;
+        // Kept by moving on past it, without a branch: which bots are far changes often.
+        const bool far = a.highX <= from.x - near || a.lowX >= from.x + near ||
+                         a.highY <= from.y - near || a.lowY >= from.y + near;
+        m_tracks[size_t(kept)] = b;
+        kept += int32_t(!far);
     }
     m_trackCount = kept;
 }
