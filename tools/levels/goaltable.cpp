@@ -479,7 +479,7 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
                      const std::vector<const Profile *> &hands, const Cancellation *cancel)
     : m_map(map), m_record(record), m_flight(map, record.level, record.fuelGrade),
       m_space(kPlayerSpeedLimit), m_pushes(m_flight, m_space), m_landings(m_flight),
-      m_haven(size_t(kFieldWidth) * kFieldHeight, 0), m_freeAhead(m_space.size(), 0)
+      m_haven(size_t(kFieldWidth) * kFieldHeight, 0), m_driftAhead(m_space.size(), 0)
 {
     const auto began = std::chrono::steady_clock::now();
     std::vector<const Profile *> wanted = hands;
@@ -547,11 +547,17 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
                 for (int32_t j = 0; j < kFieldWidth; ++j) {
                     const int32_t x = dx > 0 ? kFieldWidth - 1 - j : j;
                     const RouteStep after{x + dx, y + dy, dx, dy};
-                    if (m_landings.at(after.x, after.y) != BotlessFlight::Landing::Free)
+                    uint8_t &kept = m_driftAhead[m_space.index({x, y, dx, dy})];
+                    const BotlessFlight::Landing landing = m_landings.at(after.x, after.y);
+                    if (landing != BotlessFlight::Landing::Free) {
+                        kept = landing == BotlessFlight::Landing::Goal ? kToGoalBit : 0;
                         continue;
-                    const int32_t more =
-                        m_space.contains(after) ? m_freeAhead[m_space.index(after)] : 0;
-                    m_freeAhead[m_space.index({x, y, dx, dy})] = uint8_t(std::min(more + 1, 255));
+                    }
+                    const uint8_t more =
+                        m_space.contains(after) ? m_driftAhead[m_space.index(after)] : 0;
+                    // A run longer than a byte keeps says nothing of its end.
+                    kept =
+                        (more & kRunBits) == kLongestRun ? uint8_t(kLongestRun) : uint8_t(more + 1);
                 }
             }
         }
@@ -569,14 +575,19 @@ const std::vector<std::unique_ptr<GoalTable>> &PlayLevel::tables(const Profile &
     throw std::logic_error("no tables for the hand of " + hand.name);
 }
 
-int32_t PlayLevel::freeAheadWalked(const RouteStep &s) const
+PlayLevel::DriftAhead PlayLevel::driftAheadWalked(const RouteStep &s) const
 {
-    int32_t free = 0;
-    while (free < 255 && (s.dx != 0 || s.dy != 0) &&
-           m_landings.at(s.x + s.dx * (free + 1), s.y + s.dy * (free + 1)) ==
-               BotlessFlight::Landing::Free)
-        ++free;
-    return free;
+    DriftAhead drift;
+    if (s.dx == 0 && s.dy == 0)
+        return drift;
+    const auto landingAfter = [&](int32_t n) {
+        return m_landings.at(s.x + s.dx * n, s.y + s.dy * n);
+    };
+    while (drift.free < kLongestRun && landingAfter(drift.free + 1) == BotlessFlight::Landing::Free)
+        ++drift.free;
+    drift.toGoal =
+        drift.free < kLongestRun && landingAfter(drift.free + 1) == BotlessFlight::Landing::Goal;
+    return drift;
 }
 
 } // namespace talvo::levels

@@ -219,17 +219,28 @@ public:
     {
         return insidePlayfield(x, y) && m_haven[size_t(y * kFieldWidth + x)] != 0;
     }
-    // Free landings in a row ahead of a drift from `state` (at most 255), without margin.
-    int32_t freeAhead(const RouteStep &state) const
+    // A drift from a state, without margin: the free landings in a row ahead of it (at most
+    // kLongestRun), and whether the landing that ends them is the goal rather than a wall.
+    static constexpr int32_t kLongestRun = 127;
+    struct DriftAhead
     {
-        return m_space.contains(state) ? m_freeAhead[m_space.index(state)] : freeAheadWalked(state);
+        int32_t free = 0;
+        bool toGoal = false;
+    };
+    DriftAhead driftAhead(const RouteStep &state) const
+    {
+        if (!m_space.contains(state))
+            return driftAheadWalked(state);
+        const uint8_t kept = m_driftAhead[m_space.index(state)];
+        return {kept & kRunBits, (kept & kToGoalBit) != 0};
     }
-    // Where freeAhead() keeps position (x, y) at its speeds, side by side, for a caller to
+    int32_t freeAhead(const RouteStep &state) const { return driftAhead(state).free; }
+    // Where driftAhead() keeps position (x, y) at its speeds, side by side, for a caller to
     // fetch ahead; null outside the playfield.
-    const uint8_t *freeAheadAt(int32_t x, int32_t y) const
+    const uint8_t *driftAheadAt(int32_t x, int32_t y) const
     {
         return insidePlayfield(x, y)
-                   ? &m_freeAhead[m_space.index({x, y, -m_space.limit(), -m_space.limit()})]
+                   ? &m_driftAhead[m_space.index({x, y, -m_space.limit(), -m_space.limit()})]
                    : nullptr;
     }
     double buildSeconds() const { return m_buildSeconds; }
@@ -237,8 +248,11 @@ public:
     bool cancelled() const { return m_cancelled; }
 
 private:
-    // freeAhead() beyond the space's speeds, walked landing by landing.
-    int32_t freeAheadWalked(const RouteStep &state) const;
+    // driftAhead() beyond the space's speeds, walked landing by landing.
+    DriftAhead driftAheadWalked(const RouteStep &state) const;
+    // A drift ahead kept in a byte: the run below, whether the goal ends it in the top bit.
+    static constexpr uint8_t kRunBits = 0x7F;
+    static constexpr uint8_t kToGoalBit = 0x80;
 
     TileMap m_map;
     CampaignRecord m_record;
@@ -259,7 +273,7 @@ private:
     };
     std::vector<Hand> m_hands;
     std::vector<uint8_t> m_haven;
-    LargeArray<uint8_t> m_freeAhead; // by the space's index
+    LargeArray<uint8_t> m_driftAhead; // by the space's index
     double m_buildSeconds = 0;
     bool m_cancelled = false;
 };

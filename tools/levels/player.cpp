@@ -259,8 +259,8 @@ PlayerDecision Player::decide(int32_t tick)
         }
         // The free runs ahead: of the next state, weighed for its danger, and of the screen
         // the next prediction starts from.
-        __builtin_prefetch(m_level.freeAheadAt(next.x, next.y));
-        __builtin_prefetch(m_level.freeAheadAt(m_seen.x + m_seen.dx, m_seen.y + m_seen.dy));
+        __builtin_prefetch(m_level.driftAheadAt(next.x, next.y));
+        __builtin_prefetch(m_level.driftAheadAt(m_seen.x + m_seen.dx, m_seen.y + m_seen.dy));
         return {};
     }
     m_unseen.push_back({key, aim});
@@ -496,11 +496,9 @@ int32_t Player::wallTicks(const RouteStep &s) const
     if (s.dx == 0 && s.dy == 0)
         return kHorizon + 1;
     // The first landing that is not free: a wall, unless it is the goal.
-    const int32_t h = m_level.freeAhead(s) + 1;
-    if (h > kHorizon ||
-        m_level.landings().at(s.x + s.dx * h, s.y + s.dy * h) == BotlessFlight::Landing::Goal)
-        return kHorizon + 1;
-    return h;
+    const PlayLevel::DriftAhead drift = m_level.driftAhead(s);
+    const int32_t h = drift.free + 1;
+    return h > kHorizon || drift.toGoal ? kHorizon + 1 : h;
 }
 
 int32_t Player::dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
