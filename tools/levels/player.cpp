@@ -20,6 +20,8 @@ namespace {
 // way out keeps it at least kDangerRadius away where it can.
 constexpr int32_t kThreatRadius = 27;
 constexpr int32_t kDangerRadius = 34;
+// The most room a way out is scored with: beyond kDangerRadius no bot counts.
+constexpr int32_t kSafeRoom = kDangerRadius * kDangerRadius;
 // Fuel kept back for the route when dodging: a few pushes and half the route again, since
 // every dodge costs a way back too.
 constexpr int32_t kFuelReserve = 4;
@@ -420,10 +422,9 @@ void Player::followFold(int32_t i) const
 
 int32_t Player::danger(const RouteStep &s, int32_t enough, int32_t walls) const
 {
-    constexpr int32_t kSafe = kDangerRadius * kDangerRadius;
     const bool still = s.dx == 0 && s.dy == 0;
     if (still && m_level.haven(s.x, s.y))
-        return kSafe;
+        return kSafeRoom;
     if (walls < 0)
         walls = wallTicks(s);
     const int32_t moving = still ? 0 : std::min(walls - 1, kHorizon);
@@ -470,7 +471,7 @@ int32_t Player::danger(const RouteStep &s, int32_t enough, int32_t walls) const
         if (nearest < enough)
             break;
     }
-    return int32_t(std::min(nearest, double(kSafe)));
+    return int32_t(std::min(nearest, double(kSafeRoom)));
 }
 
 // Whether an offset of `p` that changes by `v` a tick stays beyond kDangerRadius, on one side,
@@ -583,44 +584,50 @@ int32_t Player::dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
             return costOf(a) < costOf(b);
         return sa.pushes < sb.pushes;
     };
-    // The ways out within the fuel. Without one clear of the walls, the best of them is not
-    // either: better the route than a wall.
-    std::array<RouteStep, size_t(kSpan * kSpan)> ways;
-    size_t wayCount = 0;
-    bool anyWallOk = false;
-    for (int32_t dy = -limit; dy <= limit; ++dy) {
-        for (int32_t dx = -limit; dx <= limit; ++dx) {
-            const int32_t pushes = std::abs(dx - s.dx) + std::abs(dy - s.dy);
-            if (pushes > 0 && fuel - pushes < keep)
-                continue;
-            const RouteStep v{s.x, s.y, dx, dy};
-            ways[wayCount++] = v;
-            anyWallOk = anyWallOk || scoreOf(v).wallOk;
-        }
-    }
-    if (!anyWallOk)
-        return plan.key;
-    // The first best in their order; those that meet a wall are worse than any that does not.
-    RouteStep bestSpeed = s;
-    bool found = false;
-    for (size_t i = 0; i < wayCount; ++i) {
-        const RouteStep &v = ways[i];
-        if (!scoreOf(v).wallOk)
-            continue;
-        if (!found || better(v, bestSpeed)) {
-            bestSpeed = v;
-            found = true;
-        }
-    }
-    // Keep to the way out chosen before while it is about as good: changing one's mind
-    // every tick gets nowhere.
+    // Keep to the way out chosen before while it is about as good as the best: changing one's
+    // mind every tick gets nowhere. No way keeps more room than kSafeRoom, so one that keeps
+    // within kKeptRoom of that is kept without weighing the others.
+    constexpr int32_t kKeptRoom = 150;
+    bool keepable = false;
+    const RouteStep kept{s.x, s.y, m_target.dx, m_target.dy};
     if (m_dodging) {
-        const RouteStep kept{s.x, s.y, m_target.dx, m_target.dy};
         const int32_t pushes = std::abs(kept.dx - s.dx) + std::abs(kept.dy - s.dy);
-        if (pushes == 0 || fuel - pushes >= keep) {
-            if (scoreOf(kept).wallOk && !roomBelow(kept, roomOf(bestSpeed) - 150))
-                bestSpeed = kept;
+        keepable = (pushes == 0 || fuel - pushes >= keep) && scoreOf(kept).wallOk;
+    }
+    RouteStep bestSpeed = kept;
+    if (!keepable || roomBelow(kept, kSafeRoom - kKeptRoom)) {
+        // The ways out within the fuel. Without one clear of the walls, the best of them is
+        // not either: better the route than a wall.
+        std::array<RouteStep, size_t(kSpan * kSpan)> ways;
+        size_t wayCount = 0;
+        bool anyWallOk = false;
+        for (int32_t dy = -limit; dy <= limit; ++dy) {
+            for (int32_t dx = -limit; dx <= limit; ++dx) {
+                const int32_t pushes = std::abs(dx - s.dx) + std::abs(dy - s.dy);
+                if (pushes > 0 && fuel - pushes < keep)
+                    continue;
+                const RouteStep v{s.x, s.y, dx, dy};
+                ways[wayCount++] = v;
+                anyWallOk = anyWallOk || scoreOf(v).wallOk;
+            }
         }
+        if (!anyWallOk)
+            return plan.key;
+        // The first best in their order; those that meet a wall are worse than any that does
+        // not.
+        bestSpeed = s;
+        bool found = false;
+        for (size_t i = 0; i < wayCount; ++i) {
+            const RouteStep &v = ways[i];
+            if (!scoreOf(v).wallOk)
+                continue;
+            if (!found || better(v, bestSpeed)) {
+                bestSpeed = v;
+                found = true;
+            }
+        }
+        if (keepable && !roomBelow(kept, roomOf(bestSpeed) - kKeptRoom))
+            bestSpeed = kept;
     }
     m_dodging = true;
     m_target = bestSpeed;
