@@ -225,6 +225,35 @@ TEST(Playtest, GoalTableLeavesRoomForTheTimingErrorOnlyWhereTheDoorHasIt)
     }
 }
 
+// A drift's free run and what ends it, on the open field: its goal pad's corner is (468, 390),
+// reached within 9 pixels, and its walls start at x 25 and y 51.
+TEST(Playtest, ADriftAheadEndsAtTheGoalOrAWall)
+{
+    struct Row
+    {
+        const char *drift;
+        RouteStep from;
+        int32_t free;
+        bool toGoal;
+    };
+    const Row rows[] = {
+        {"right to the goal", {400, 390, 1, 0}, 58, true}, // x 459 is 9 from it
+        {"left to the wall", {100, 390, -1, 0}, 74, false},
+        {"down and right to the goal", {400, 322, 1, 1}, 61, true}, // 6 both ways
+        {"a run longer than a byte keeps", {400, 390, -1, 0}, 127, false},
+        {"faster than the tables, walked", {400, 390, 2, 0}, 29, true}, // x 460
+        {"standing still", {400, 390, 0, 0}, 0, false},
+    };
+    const PlayLevel level(openField(), startingRecord(0), {&profile("oracle")});
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.drift);
+        const PlayLevel::DriftAhead drift = level.driftAhead(row.from);
+        EXPECT_EQ(drift.free, row.free);
+        EXPECT_EQ(drift.toGoal, row.toGoal);
+        EXPECT_EQ(level.freeAhead(row.from), row.free);
+    }
+}
+
 TEST(Playtest, EachHandTriesTablesWithRoomForItsErrorFirst)
 {
     struct Row
