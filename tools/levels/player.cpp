@@ -91,7 +91,7 @@ void observe(const Flight &flight, bool seesAll, Observation &o)
     o.fuelPercent = gaugePercent(flight.fuel, 0, kSupplyMax);
     o.shieldPercent = gaugePercent(flight.shield, 0, kSupplyMax);
     // Every live bot is written and only those shown are counted: which are hidden changes
-    // from tick to tick, and a branch on it was mispredicted half the time.
+    // from tick to tick, and a branch on it cost more than the writes.
     const int32_t last = lastLiveBot(flight);
     int32_t count = 0;
     for (int32_t k = 0; k <= last; ++k) {
