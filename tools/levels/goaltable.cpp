@@ -107,7 +107,6 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
     const int32_t limit = space.limit();
     const int32_t speeds = space.speeds();
     const int32_t span = 2 * limit + 1;
-    constexpr uint32_t stride = kSpeeds;
     for (int32_t k = 0; k < speeds; ++k)
         m_step[size_t(k)] = (k / span - limit) * m_rowWidth + (k % span - limit);
     // The speeds a push comes from, for every speed it leads to (with fuel to spare).
@@ -156,13 +155,13 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         const int32_t step = m_step[size_t(k)];
         const int32_t held = step * m_hold;
         return [cost, run, step, held, hold](uint32_t place) -> uint32_t {
-            const uint32_t c = cost[place * stride];
+            const uint32_t c = cost[place * kSpeeds];
             if (c < kPush)
                 return c;
             if (step == 0)
                 return c == kUnreachable ? c : c + hold;
             const uint32_t end = place + uint32_t(held);
-            const uint32_t endCost = cost[end * stride];
+            const uint32_t endCost = cost[end * kSpeeds];
             return run[end] >= hold && endCost != kUnreachable ? endCost + hold : kUnreachable;
         };
     };
@@ -248,7 +247,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                 const uint32_t k = seed >> kSpeedShift;
                 uint32_t *costs = m_cost.data() + k;
                 uint32_t p = seed & kPlaces;
-                if (costs[p * stride] != base + cost)
+                if (costs[p * kSpeeds] != base + cost)
                     continue; // a drift got here for less, and went on from here
                 if (stop())
                     return;
@@ -262,7 +261,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                     if (ground[behind] == Landing::Outside)
                         break;
                     const uint32_t more = std::min(value + 1, ceiling);
-                    uint32_t &there = costs[behind * stride];
+                    uint32_t &there = costs[behind * kSpeeds];
                     if (more >= there)
                         break;
                     if (there == kUnreachable)

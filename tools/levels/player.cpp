@@ -85,7 +85,6 @@ Observation observe(const Flight &flight, bool seesAll)
 
 void observe(const Flight &flight, bool seesAll, Observation &o)
 {
-    o.botCount = 0;
     o.x = flight.vessel.x;
     o.y = flight.vessel.y;
     o.fuelPercent = gaugePercent(flight.fuel, 0, kSupplyMax);
@@ -132,12 +131,12 @@ Player::Player(const PlayLevel &level, const Profile &profile)
 
 const Observation &Player::screen(int32_t index) const
 {
-    return m_screens[size_t(index) & (m_screens.size() - 1)];
+    return m_screens[ringSlot(index)];
 }
 
 Observation &Player::screenToShow(int32_t index)
 {
-    return m_screens[size_t(index) & (m_screens.size() - 1)];
+    return m_screens[ringSlot(index)];
 }
 
 // A change of speed on one axis that the screens show is a press of the key that way: the

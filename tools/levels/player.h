@@ -36,8 +36,9 @@ struct Observation
 // The screen after a tick: each live bot by the sensing class the tick gave it; `seesAll` reads
 // them all.
 Observation observe(const Flight &flight, bool seesAll);
-// The same into `screen`, whose bots past those it shows are left as they were: a flight
-// shows a screen a tick, and clearing every slot each time was a third of the work.
+// The same into `screen`, whose bots past those it shows are not cleared and may hold any
+// place: a flight shows a screen a tick, and clearing every slot each time was a third of the
+// work.
 void observe(const Flight &flight, bool seesAll, Observation &screen);
 // The first frame of a level, which shows every live bot: the sensor has not looked yet.
 Observation observeStart(const Flight &flight);
@@ -103,6 +104,8 @@ private:
     };
 
     const Observation &screen(int32_t index) const;
+    // Where screen `index` is kept in the ring of the last few.
+    size_t ringSlot(int32_t index) const { return size_t(index) & (m_screens.size() - 1); }
     void absorb(int32_t index);
     void settle(int32_t change, int32_t more, int32_t less);
     void applyKey(int32_t key, RouteStep &s, int32_t &fuel) const;
