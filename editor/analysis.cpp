@@ -23,6 +23,11 @@ CheckFindings checkLevel(const TileMap &map, int32_t slot)
     return findings;
 }
 
+std::vector<std::string> padProblems(const TileMap &map, int32_t slot)
+{
+    return levels::checkStructure(map, slot).failures;
+}
+
 int32_t liveBots(int32_t slot)
 {
     Flight flight;
@@ -63,6 +68,7 @@ runQuickPlaytest(const QuickPlaytest &test,
     QuickPlaytestResult result;
     result.cancelled = played.cancelled;
     result.record = slotRecord(test.slot, test.campaignGrades);
+    result.refused = played.refused;
     for (const levels::ProfileStats &player : played.profiles) {
         if (player.levels.empty()) {
             result.players.push_back({0, 0, test.flights});
@@ -73,6 +79,16 @@ runQuickPlaytest(const QuickPlaytest &test,
         result.losses.insert(result.losses.end(), stats.losses.begin(), stats.losses.end());
     }
     return result;
+}
+
+std::optional<size_t> oracleIndex(const QuickPlaytestResult &result)
+{
+    const std::vector<levels::Profile> &profiles = levels::playerProfiles();
+    for (size_t i = 0; i < profiles.size() && i < result.players.size(); ++i) {
+        if (profiles[i].seesAll && profiles[i].timingSd == 0)
+            return i;
+    }
+    return std::nullopt;
 }
 
 } // namespace talvo::editor

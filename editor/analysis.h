@@ -43,6 +43,10 @@ struct CheckFindings
 // The level's check and its route with the fewest pushes.
 CheckFindings checkLevel(const TileMap &map, int32_t slot);
 
+// What keeps any flight from starting or ending on the level (a start pad or a goal pad that is
+// missing or broken), in the check's words; empty when both pads are whole.
+std::vector<std::string> padProblems(const TileMap &map, int32_t slot);
+
 // The live bots a slot's flights have.
 int32_t liveBots(int32_t slot);
 
@@ -72,7 +76,14 @@ struct QuickPlaytestResult
     CampaignRecord record;
     std::vector<PlayerTally> players; // in the order of levels::playerProfiles()
     std::vector<levels::LossMark> losses;
+    // Why nothing was flown, in the check's words, when the level lacks a whole pad: no flight
+    // can start or end on it. Empty when the players flew.
+    std::vector<std::string> refused;
 };
+
+// The index in `players` of the player that sees every bot and never errs: if it wins no
+// flight, no person will. None when the result holds no such player's tally.
+std::optional<size_t> oracleIndex(const QuickPlaytestResult &result);
 
 // The four players on one level. `onFlight` is called from the workers with a player's index
 // and its tally whenever one of its flights ends.

@@ -61,6 +61,15 @@ Brush brushFor(uint8_t code)
     return Brush::tile(code);
 }
 
+bool anyLevelHasBothPads(const std::vector<TileMap> &levels)
+{
+    for (size_t slot = 0; slot < levels.size(); ++slot) {
+        if (padProblems(levels[slot], int32_t(slot)).empty())
+            return true;
+    }
+    return false;
+}
+
 int32_t recoverySeconds()
 {
     bool ok = false;
@@ -248,6 +257,15 @@ bool EditorWindow::openFile(const QString &path)
         m_dialogs.showMessage(this, opened.error);
         return false;
     }
+    if (!anyLevelHasBothPads(opened.levels) &&
+        !m_dialogs.confirm(this, QStringLiteral("%1 is as long as a level set, but none of its "
+                                                "%2 levels has both a whole start pad and a whole "
+                                                "goal pad: it may not be a level set at all.\n\n"
+                                                "Open it anyway?")
+                                     .arg(path)
+                                     .arg(opened.levels.size()))) {
+        return false;
+    }
     if (!settleUnsaved())
         return false;
     const QFileInfo info(path);
@@ -393,11 +411,17 @@ void EditorWindow::clearProofPanel()
     m_ui->checkLabel->setText(QStringLiteral("Checking..."));
     m_ui->problemList->clear();
     m_ui->routeLabel->clear();
+    clearPlaytestFigures();
+}
+
+void EditorWindow::clearPlaytestFigures()
+{
     for (int32_t row = 0; row < m_ui->playerTable->rowCount(); ++row) {
         m_ui->playerTable->setItem(row, 1, new QTableWidgetItem);
         m_ui->playerTable->setItem(row, 2, new QTableWidgetItem);
     }
     m_ui->playtestProgress->setValue(0);
+    m_ui->playtestLabel->clear();
 }
 
 void EditorWindow::startProof()
@@ -469,11 +493,28 @@ void EditorWindow::showPlaytest(const std::vector<PlayerTally> &players)
 
 void EditorWindow::finishPlaytest(const QuickPlaytestResult &result, const QImage &heatMap)
 {
+    if (!result.refused.empty()) {
+        showRefusal(result.refused);
+        return;
+    }
     m_heatMap = heatMap;
-    // The oracle sees every bot and never errs: if it wins no flight, no person will.
-    const PlayerTally &oracle = result.players.back();
-    if (oracle.flights > 0)
-        m_verdicts[{m_proof.subjectSlot(), m_proof.subject()}].oracleWon = oracle.wins > 0;
+    const std::optional<size_t> oracle = oracleIndex(result);
+    if (oracle && result.players[*oracle].flights > 0) {
+        m_verdicts[{m_proof.subjectSlot(), m_proof.subject()}].oracleWon =
+            result.players[*oracle].wins > 0;
+    }
+    showLevel();
+}
+
+void EditorWindow::showRefusal(const std::vector<std::string> &reasons)
+{
+    // Nothing was flown: no figures, no heat map, and the oracle's verdict stays unknown.
+    m_heatMap.reset();
+    clearPlaytestFigures();
+    QStringList lines;
+    for (const std::string &reason : reasons)
+        lines << QString::fromStdString(reason);
+    m_ui->playtestLabel->setText(QStringLiteral("Not flown: ") + lines.join(QStringLiteral("; ")));
     showLevel();
 }
 
@@ -747,6 +788,16 @@ void EditorWindow::fly()
     if (m_flying)
         return;
     m_document.endStroke();
+    const std::vector<std::string> padFaults = padProblems(m_document.level(m_slot), m_slot);
+    if (!padFaults.empty()) {
+        QStringList lines;
+        for (const std::string &fault : padFaults)
+            lines << QString::fromStdString(fault);
+        const QString text = QStringLiteral("Cannot fly: ") + lines.join(QStringLiteral("; "));
+        m_ui->flightLabel->setText(text);
+        m_dialogs.showMessage(this, text);
+        return;
+    }
     if (!m_flightScreen) {
         m_flightScreen = std::make_unique<FlightScreen>(m_flightGame, m_dialogs);
         connect(m_flightScreen.get(), &FlightScreen::levelEnded, this,

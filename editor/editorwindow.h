@@ -40,6 +40,8 @@ public:
 
     // A level set from a file; a message with the path and the reason, and nothing changed,
     // when it cannot be read.
+    // A file in which no level has both whole pads (what a stray file of the right size gives)
+    // opens only when the question that names it is answered yes.
     bool openFile(const QString &path);
     // A copy of the installed set (saved with Save As), or a new set when none is installed.
     void openInstalledCopy();
@@ -73,6 +75,8 @@ private:
     void showFindings(const CheckFindings &findings);
     void showPlaytest(const std::vector<PlayerTally> &players);
     void finishPlaytest(const QuickPlaytestResult &result, const QImage &heatMap);
+    void showRefusal(const std::vector<std::string> &reasons);
+    void clearPlaytestFigures();
     void clearProofPanel();
     void showHover(std::optional<Spot> spot);
 

@@ -29,6 +29,7 @@ public:
     void setPicture(const QImage &picture);
     // Shown instead of the picture while set (the heat map of losses).
     void setOverlayPicture(std::optional<QImage> picture);
+    bool showsOverlay() const { return m_overlay.has_value(); }
     void setProblems(std::vector<Problem> problems);
     void setRubberBand(std::optional<std::pair<Spot, Spot>> corners);
     void setZoom(int32_t zoom);

@@ -130,7 +130,10 @@ void ProofRunner::startPlaytest()
                 }
             },
             *cancel);
-        if (!result.cancelled) {
+        if (!result.refused.empty()) {
+            post(request.generation,
+                 [this, result = std::move(result)] { emit playtestFinished(result, QImage()); });
+        } else if (!result.cancelled) {
             post(request.generation,
                  [this, players = result.players] { emit playtestProgress(players); });
             const QImage heat =

@@ -44,6 +44,7 @@ public:
 signals:
     void checked(const talvo::editor::CheckFindings &findings);
     void playtestProgress(const std::vector<talvo::editor::PlayerTally> &players);
+    // Also when the level was refused (the result says why), then with no heat map.
     void playtestFinished(const talvo::editor::QuickPlaytestResult &result, const QImage &heatMap);
 
 private:

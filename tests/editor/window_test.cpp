@@ -1,54 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's window offscreen, with its boxes and file dialogs answered by the test.
-#include "editor/editordialogs.h"
-#include "editor/editorwindow.h"
+#include "scripteddialogs.h"
 #include "support/tempdir.h"
 #include "ui_editorwindow.h"
 
 #include <QTest>
-#include <deque>
 #include <gtest/gtest.h>
 
 namespace talvo::editor {
 namespace {
 
-class ScriptedDialogs : public EditorDialogs
-{
-public:
-    void showMessage(QWidget *, const QString &text) override { messages << text; }
-    void information(QWidget *, const QString &text) override { messages << text; }
-    bool confirm(QWidget *, const QString &text) override
-    {
-        questions << text;
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected question: " << text.toStdString();
-            return false;
-        }
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    void ioError(QWidget *, const QString &text) override { messages << text; }
-    Unsaved askToSave(QWidget *, const QString &) override { return Unsaved::Discard; }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return saveAs;
-    }
-
-    QStringList messages;
-    QStringList questions;
-    std::deque<bool> answers;
-    QString saveAs;
-};
-
-QString pathOf(const std::filesystem::path &path)
-{
-    return QString::fromStdString(path.string());
-}
+using test::pathOf;
+using test::ScriptedDialogs;
 
 TEST(EditorWindow, AFileThatCannotBeReadIsRefusedAndChangesNothing)
 {

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The editor's boxes and file dialogs answered by a test, and what the window asked of them kept
+// for the test to read.
+#include "editor/editordialogs.h"
+#include "editor/editorwindow.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <deque>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace talvo::test {
+
+using editor::EditorDialogs;
+using editor::EditorWindow;
+
+class ScriptedDialogs : public EditorDialogs
+{
+public:
+    void showMessage(QWidget *, const QString &text) override { messages << text; }
+    void information(QWidget *, const QString &text) override { messages << text; }
+    bool confirm(QWidget *, const QString &text) override
+    {
+        questions << text;
+        if (answers.empty()) {
+            if (strict)
+                ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return defaultAnswer;
+        }
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void ioError(QWidget *, const QString &text) override { messages << text; }
+    Unsaved askToSave(QWidget *, const QString &) override { return unsaved; }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return openAs;
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return saveAs;
+    }
+
+    QStringList messages;
+    QStringList questions;
+    std::deque<bool> answers;
+    // A question without a scripted answer fails the test, or gets `defaultAnswer`.
+    bool strict = true;
+    bool defaultAnswer = false;
+    Unsaved unsaved = Unsaved::Discard;
+    QString openAs;
+    QString saveAs;
+};
+
+inline QString pathOf(const std::filesystem::path &path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// Lets the window's live proof run to its end: no check and no playtest left running, and what
+// they reported delivered. False if that took longer than `limitMs`.
+inline bool settleProof(EditorWindow &window, int limitMs = 120000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int quiet = 0;
+    while (quiet < 2) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        quiet = window.proof().running() == 0 ? quiet + 1 : 0;
+        if (quiet == 0)
+            QTest::qWait(5);
+        if (clock.elapsed() > limitMs)
+            return false;
+    }
+    return true;
+}
+
+} // namespace talvo::test
