@@ -3,8 +3,8 @@
 // tables a player steers by, and the whole campaign table of the README.
 #include "model/game.h"
 #include "model/replay.h"
-#include "tools/levels/levelset.h"
-#include "tools/levels/playtest.h"
+#include "levelanalysis/levelset.h"
+#include "levelanalysis/playtest.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -5,8 +5,8 @@
 // on a machine whose load makes times swing).
 #include "model/game.h"
 #include "model/replay.h"
-#include "tools/levels/levelset.h"
-#include "tools/levels/playtest.h"
+#include "levelanalysis/levelset.h"
+#include "levelanalysis/playtest.h"
 
 #include <cstdio>
 #include <cstdlib>

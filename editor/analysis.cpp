@@ -4,7 +4,7 @@
 #include "model/bots.h"
 #include "model/flight.h"
 #include "model/levelparams.h"
-#include "tools/levels/levelcheck.h"
+#include "levelanalysis/levelcheck.h"
 
 namespace talvo::editor {
 

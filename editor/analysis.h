@@ -6,9 +6,9 @@
 
 #include "model/campaign.h"
 #include "model/geometry.h"
-#include "tools/levels/cancellation.h"
-#include "tools/levels/playtest.h"
-#include "tools/levels/search.h"
+#include "levelanalysis/cancellation.h"
+#include "levelanalysis/playtest.h"
+#include "levelanalysis/search.h"
 
 #include <functional>
 #include <optional>

@@ -3,7 +3,7 @@
 
 #include "mapview.h"
 #include "model/tiles.h"
-#include "tools/levels/picture.h"
+#include "levelpictures/picture.h"
 #include "ui/flightscreen.h"
 #include "ui_editorwindow.h"
 

@@ -2,7 +2,7 @@
 #include "leveldocument.h"
 
 #include "model/tiles.h"
-#include "tools/levels/notation.h"
+#include "levelanalysis/notation.h"
 
 #include <algorithm>
 #include <stdexcept>

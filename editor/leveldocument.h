@@ -2,7 +2,7 @@
 #pragma once
 
 #include "model/geometry.h"
-#include "tools/levels/search.h"
+#include "levelanalysis/search.h"
 
 #include <array>
 #include <cstdint>

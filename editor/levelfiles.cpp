@@ -2,7 +2,7 @@
 #include "levelfiles.h"
 
 #include "model/levelfile.h"
-#include "tools/levels/levelset.h"
+#include "levelanalysis/levelset.h"
 
 #include <QCoreApplication>
 #include <QDir>

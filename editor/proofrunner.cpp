@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "proofrunner.h"
 
-#include "tools/levels/playtestpicture.h"
+#include "levelpictures/playtestpicture.h"
 
 #include <QMetaObject>
 #include <algorithm>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/leveldocument.h"
-#include "tools/levels/levelcheck.h"
+#include "levelanalysis/levelcheck.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "support/levelbytes.h"
 #include "support/leveltool.h"
 #include "support/tempdir.h"
-#include "tools/levels/levelset.h"
+#include "levelanalysis/levelset.h"
 #include "ui/harness.h"
 
 #include <fcntl.h>

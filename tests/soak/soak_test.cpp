@@ -9,8 +9,8 @@
 // TALVO_SOAK_TICKS sets the length (100000 unless set; `make test` runs a shorter flight).
 #include "model/levelparams.h"
 #include "model/thrust.h"
-#include "tools/levels/levelset.h"
-#include "tools/levels/search.h"
+#include "levelanalysis/levelset.h"
+#include "levelanalysis/search.h"
 #include "ui/harness.h"
 #include "ui/keys.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The build's level compiler: the ten sources into talvo.dat, with nothing of the pictures, so the
 // level file builds wherever the model does.
-#include "levelcompiler.h"
+#include "levelanalysis/levelcompiler.h"
 
 #include <iostream>
 

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // talvo-levels: writes, checks and proves the level file.
 
-#include "levelcheck.h"
-#include "levelcompiler.h"
-#include "levelset.h"
+#include "levelanalysis/levelcheck.h"
+#include "levelanalysis/levelcompiler.h"
+#include "levelanalysis/levelset.h"
 #include "model/levelfile.h"
 #include "model/levelparams.h"
 #include "model/thrust.h"
-#include "notation.h"
-#include "picture.h"
-#include "playreport.h"
-#include "playtest.h"
-#include "playtestpicture.h"
-#include "search.h"
+#include "levelanalysis/notation.h"
+#include "levelpictures/picture.h"
+#include "levelanalysis/playreport.h"
+#include "levelanalysis/playtest.h"
+#include "levelpictures/playtestpicture.h"
+#include "levelanalysis/search.h"
 
 #include <QCryptographicHash>
 #include <QGuiApplication>

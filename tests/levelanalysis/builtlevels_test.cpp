@@ -4,8 +4,8 @@
 #include "model/levelfile.h"
 #include "model/levelparams.h"
 #include "model/replay.h"
-#include "tools/levels/levelcheck.h"
-#include "tools/levels/notation.h"
+#include "levelanalysis/levelcheck.h"
+#include "levelanalysis/notation.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "playtestpicture.h"
 
 #include "picture.h"
-#include "search.h"
+#include "levelanalysis/search.h"
 
 #include <QPainter>
 #include <QPainterPath>

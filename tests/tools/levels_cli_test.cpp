@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // talvo-levels as a level author runs it.
-#include "fixturemap.h"
+#include "support/fixturemap.h"
 #include "model/levelfile.h"
 #include "support/levelbytes.h"
 #include "support/leveltool.h"
 #include "support/tempdir.h"
-#include "tools/levels/notation.h"
-#include "tools/levels/picture.h"
+#include "levelanalysis/notation.h"
+#include "levelpictures/picture.h"
 
 #include <QCryptographicHash>
 #include <algorithm>

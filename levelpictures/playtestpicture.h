@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "playtest.h"
+#include "levelanalysis/playtest.h"
 
 #include <QImage>
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated players: what they may see, when they act, how their hands press, and the
 // statistics over many flights.
-#include "fixturemap.h"
+#include "support/fixturemap.h"
 #include "model/bots.h"
 #include "model/collision.h"
 #include "model/game.h"
 #include "model/levelparams.h"
-#include "tools/levels/levelset.h"
-#include "tools/levels/playreport.h"
-#include "tools/levels/playtest.h"
+#include "levelanalysis/levelset.h"
+#include "levelanalysis/playreport.h"
+#include "levelanalysis/playtest.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

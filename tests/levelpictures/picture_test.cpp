@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fixturemap.h"
-#include "tools/levels/picture.h"
+#include "support/fixturemap.h"
+#include "levelpictures/picture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "model/geometry.h"
-#include "search.h"
+#include "levelanalysis/search.h"
 
 #include <QImage>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/levels/notation.h"
+#include "levelanalysis/notation.h"
 
 #include <gtest/gtest.h>
 

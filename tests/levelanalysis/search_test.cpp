@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fixturemap.h"
+#include "support/fixturemap.h"
 #include "model/game.h"
 #include "model/levelparams.h"
 #include "model/thrust.h"
-#include "tools/levels/search.h"
+#include "levelanalysis/search.h"
 
 #include <gtest/gtest.h>
 
