@@ -15,6 +15,25 @@ namespace {
 // Flights end a few a millisecond: the window hears of them at most this often.
 constexpr auto kProgressInterval = std::chrono::milliseconds(40);
 
+// Counts a thread into its work for as long as it lives, keeping the most seen at once.
+class LiveCount
+{
+public:
+    LiveCount(std::atomic<int32_t> &live, std::atomic<int32_t> &peak) : m_live(live)
+    {
+        const int32_t now = ++m_live;
+        int32_t seen = peak.load();
+        while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+        }
+    }
+    ~LiveCount() { --m_live; }
+    LiveCount(const LiveCount &) = delete;
+    LiveCount &operator=(const LiveCount &) = delete;
+
+private:
+    std::atomic<int32_t> &m_live;
+};
+
 } // namespace
 
 ProofRunner::ProofRunner(QObject *parent) : QObject(parent) {}
@@ -22,8 +41,8 @@ ProofRunner::ProofRunner(QObject *parent) : QObject(parent) {}
 ProofRunner::~ProofRunner()
 {
     stop();
-    for (Job &job : m_checks)
-        job.thread.join();
+    if (m_check)
+        m_check->thread.join();
     if (m_playtest)
         m_playtest->thread.join();
 }
@@ -43,6 +62,7 @@ template <typename Deliver> void ProofRunner::post(uint64_t generation, Deliver 
 void ProofRunner::stop()
 {
     ++m_generation;
+    m_pendingCheck.reset();
     m_pending.reset();
     if (m_playtest)
         m_playtest->cancel->cancel();
@@ -51,20 +71,15 @@ void ProofRunner::stop()
 
 int32_t ProofRunner::running() const
 {
-    const auto live = std::count_if(m_checks.begin(), m_checks.end(),
-                                    [](const Job &job) { return !job.done->load(); });
-    return int32_t(live) + (m_playtest && !m_playtest->done->load() ? 1 : 0);
+    return (m_check && !m_check->done->load() ? 1 : 0) +
+           (m_playtest && !m_playtest->done->load() ? 1 : 0);
 }
 
 void ProofRunner::reap()
 {
-    for (auto job = m_checks.begin(); job != m_checks.end();) {
-        if (job->done->load()) {
-            job->thread.join();
-            job = m_checks.erase(job);
-        } else {
-            ++job;
-        }
+    if (m_check && m_check->done->load()) {
+        m_check->thread.join();
+        m_check.reset();
     }
     if (m_playtest && m_playtest->done->load()) {
         m_playtest->thread.join();
@@ -75,23 +90,42 @@ void ProofRunner::reap()
 void ProofRunner::prove(const TileMap &map, int32_t slot, const Settings &settings)
 {
     stop();
-    const uint64_t generation = m_generation;
     m_subject = map;
     m_subjectSlot = slot;
-    // The check cannot be cancelled, but it takes a small part of a second; the newest one
-    // always starts at once.
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    m_checks.push_back(
-        {std::thread([=, this] {
-             CheckFindings findings = checkLevel(map, slot);
-             post(generation, [this, findings = std::move(findings)] { emit checked(findings); });
-             done->store(true);
-             QMetaObject::invokeMethod(this, &ProofRunner::reap, Qt::QueuedConnection);
-         }),
-         std::make_shared<Cancellation>(), done});
-    m_pending = Request{map, slot, settings, generation};
+    m_pendingCheck = Request{map, slot, settings, m_generation};
+    m_pending = m_pendingCheck;
+    if (!m_check)
+        startCheck();
     if (!m_playtest)
         startPlaytest();
+}
+
+void ProofRunner::startCheck()
+{
+    if (!m_pendingCheck)
+        return;
+    const Request request = *m_pendingCheck;
+    m_pendingCheck.reset();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    auto work = [=, this] {
+        {
+            const LiveCount live(m_liveChecks, m_peakChecks);
+            CheckFindings findings = checkLevel(request.map, request.slot);
+            post(request.generation,
+                 [this, findings = std::move(findings)] { emit checked(findings); });
+        }
+        done->store(true);
+        // The newest request that came in meanwhile is checked now.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                reap();
+                if (!m_check)
+                    startCheck();
+            },
+            Qt::QueuedConnection);
+    };
+    m_check = Job{std::thread(work), std::make_shared<Cancellation>(), done};
 }
 
 void ProofRunner::startPlaytest()
@@ -104,6 +138,7 @@ void ProofRunner::startPlaytest()
     auto done = std::make_shared<std::atomic<bool>>(false);
 
     auto work = [=, this] {
+        const LiveCount live(m_livePlaytests, m_peakPlaytests);
         using Clock = std::chrono::steady_clock;
         std::mutex mutex;
         std::vector<PlayerTally> tallies;

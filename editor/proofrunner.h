@@ -15,8 +15,10 @@ namespace talvo::editor {
 
 // The live proof of the level on screen: its check and route, and the quick playtest, on threads
 // of their own. A new request cancels whatever still runs for an older one, and only the newest
-// request's findings are ever reported, on the window's thread. One playtest runs at a time: a
-// new one waits for a cancelled one to give up its cores.
+// request's findings are ever reported, on the window's thread. At most one check and one
+// playtest run at a time, however fast the edits come: a new playtest waits for a cancelled one
+// to give up its cores, and a new check for the one running (a check takes a small part of a
+// second and cannot be cancelled); only the newest request waits, the ones between are dropped.
 class ProofRunner : public QObject
 {
     Q_OBJECT
@@ -37,6 +39,12 @@ public:
     void stop();
     // Proof threads that have not ended yet, cancelled ones included.
     int32_t running() const;
+    // Whether the newest request's check has yet to report.
+    bool checking() const { return m_check.has_value() || m_pendingCheck.has_value(); }
+    // The most checks and the most playtests that ever ran at once (for the tests that hold the
+    // runner to one of each).
+    int32_t peakChecks() const { return m_peakChecks.load(); }
+    int32_t peakPlaytests() const { return m_peakPlaytests.load(); }
     // The level and slot of the newest request: what every finding reported is about.
     const TileMap &subject() const { return m_subject; }
     int32_t subjectSlot() const { return m_subjectSlot; }
@@ -64,12 +72,19 @@ private:
 
     // Runs `deliver` on the window's thread if no newer request has come by then.
     template <typename Deliver> void post(uint64_t generation, Deliver deliver);
+    void startCheck();
     void startPlaytest();
     void reap();
 
-    std::vector<Job> m_checks;
+    std::optional<Job> m_check;
     std::optional<Job> m_playtest;
+    std::optional<Request> m_pendingCheck;
     std::optional<Request> m_pending;
+    // Threads inside their work right now, and the most there ever were.
+    std::atomic<int32_t> m_liveChecks{0};
+    std::atomic<int32_t> m_livePlaytests{0};
+    std::atomic<int32_t> m_peakChecks{0};
+    std::atomic<int32_t> m_peakPlaytests{0};
     uint64_t m_generation = 0;
     TileMap m_subject{};
     int32_t m_subjectSlot = 0;
