@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis.h"
 
+#include "levelanalysis/levelcheck.h"
 #include "model/bots.h"
 #include "model/flight.h"
 #include "model/levelparams.h"
-#include "levelanalysis/levelcheck.h"
 
 namespace talvo::editor {
 

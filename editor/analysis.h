@@ -4,11 +4,11 @@
 // The editor's one door to the level analysis (check, route, simulated players): everything the
 // live proof asks of it goes through these few calls, in the shapes the window wants.
 
-#include "model/campaign.h"
-#include "model/geometry.h"
 #include "levelanalysis/cancellation.h"
 #include "levelanalysis/playtest.h"
 #include "levelanalysis/search.h"
+#include "model/campaign.h"
+#include "model/geometry.h"
 
 #include <functional>
 #include <optional>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editorwindow.h"
 
+#include "levelpictures/picture.h"
 #include "mapview.h"
 #include "model/tiles.h"
-#include "levelpictures/picture.h"
 #include "ui/flightscreen.h"
 #include "ui_editorwindow.h"
 
@@ -177,6 +177,7 @@ EditorWindow::EditorWindow(EditorDialogs &dialogs, QWidget *parent)
     m_recoveryTimer.start(recoverySeconds() * 1000);
 
     setTool(Tool::Paint);
+    showBrushInPalette();
     adopt(LevelDocument(), {}, QStringLiteral("New level set"), true);
 }
 
@@ -537,8 +538,28 @@ void EditorWindow::showHover(std::optional<Spot> spot)
 void EditorWindow::setBrush(const Brush &brush)
 {
     m_brush = brush;
+    showBrushInPalette();
     if (m_tool == Tool::Pick)
         setTool(Tool::Paint);
+}
+
+void EditorWindow::showBrushInPalette()
+{
+    // A picked tile or a code typed in becomes the highlighted entry, or none when the palette
+    // has no entry for it: what is highlighted is always what the next click paints.
+    const QSignalBlocker blocker(m_ui->paletteList);
+    int32_t row = -1;
+    for (int32_t i = 0; i < m_ui->paletteList->count(); ++i) {
+        const QListWidgetItem *item = m_ui->paletteList->item(i);
+        if (Brush{Brush::Kind(item->data(kBrushKindRole).toInt()),
+                  uint8_t(item->data(kBrushCodeRole).toInt())} == m_brush)
+            row = i;
+    }
+    m_ui->paletteList->setCurrentRow(row);
+    if (m_brush.kind == Brush::Kind::Tile) {
+        const QSignalBlocker spinBlocker(m_ui->codeSpin);
+        m_ui->codeSpin->setValue(m_brush.code);
+    }
 }
 
 void EditorWindow::setTool(Tool tool)

@@ -53,6 +53,8 @@ public:
     int32_t currentLevel() const { return m_slot; }
     void selectLevel(int32_t slot);
     MapView &mapView() { return *m_mapView; }
+    // What the next paint puts down; the palette highlights it when it has an entry for it.
+    const Brush &brush() const { return m_brush; }
     ProofRunner &proof() { return m_proof; }
     Ui::EditorWindow &ui() { return *m_ui; }
     // Paints in the current level as a click or a drag through these tiles would.
@@ -84,6 +86,7 @@ private:
     void mapDragged(Spot spot);
     void mapReleased(Spot spot);
     void setBrush(const Brush &brush);
+    void showBrushInPalette();
     void setTool(Tool tool);
 
     void undo();

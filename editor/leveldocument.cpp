@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "leveldocument.h"
 
-#include "model/tiles.h"
 #include "levelanalysis/notation.h"
+#include "model/tiles.h"
 
 #include <algorithm>
 #include <stdexcept>

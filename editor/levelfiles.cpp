@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "levelfiles.h"
 
-#include "model/levelfile.h"
 #include "levelanalysis/levelset.h"
+#include "model/levelfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -80,4 +80,18 @@ inline bool settleProof(EditorWindow &window, int limitMs = 120000)
     return true;
 }
 
+// Lets the window's check of the level run to its end and report; the playtest may go on.
+inline bool settleCheck(EditorWindow &window, int limitMs = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (window.proof().checking()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (clock.elapsed() > limitMs)
+            return false;
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
 } // namespace talvo::test

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's window offscreen, with its boxes and file dialogs answered by the test.
+#include "editor/mapview.h"
 #include "scripteddialogs.h"
 #include "support/tempdir.h"
 #include "ui_editorwindow.h"
 
+#include <QListWidget>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace talvo::editor {
@@ -78,6 +81,60 @@ TEST(EditorWindow, SavingALevelThatFailsTheCheckNamesItAndSavesOnlyWhenAskedAgai
     EXPECT_EQ(std::filesystem::file_size(dir.file("walled.dat")), 4370u);
     EXPECT_FALSE(window.document().modified());
     EXPECT_EQ(test::readFileText(dir.file("walled.dat"))[size_t(9 + 19 * 10) + 4 * 437], '\x02');
+}
+
+TEST(EditorWindow, ThePaletteHighlightsWhatTheNextClickPaints)
+{
+    ScriptedDialogs dialogs;
+    EditorWindow window(dialogs);
+    window.show();
+    MapView &view = window.mapView();
+    QListWidget &palette = *window.ui().paletteList;
+    // The open level's top border is an upper half wall (6) at row 1, its floor open (15).
+    const struct
+    {
+        const char *how;
+        std::function<void()> pick;
+        QString highlighted;
+    } picks[] = {
+        {"the right button on the top wall",
+         [&] {
+             QTest::mouseClick(&view, Qt::RightButton, {}, view.centreOf({5, 1}));
+         },
+         QStringLiteral("6  upper half wall")},
+        {"the pick tool on the start pad",
+         [&] {
+             window.ui().actionPick->trigger();
+             QTest::mouseClick(&view, Qt::LeftButton, {}, view.centreOf({4, 5}));
+         },
+         QStringLiteral("start pad")},
+        {"the right button on open floor",
+         [&] {
+             QTest::mouseClick(&view, Qt::RightButton, {}, view.centreOf({9, 9}));
+         },
+         QStringLiteral("15  open floor")},
+    };
+    for (const auto &pick : picks) {
+        SCOPED_TRACE(pick.how);
+        palette.setCurrentRow(0);
+        pick.pick();
+        ASSERT_NE(palette.currentItem(), nullptr);
+        EXPECT_EQ(palette.currentItem()->text(), pick.highlighted);
+    }
+
+    // A picked wall paints a wall where the next click lands.
+    QTest::mouseClick(&view, Qt::RightButton, {}, view.centreOf({5, 1}));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, view.centreOf({9, 9}));
+    EXPECT_EQ(window.document().tile(0, {9, 9}), 6);
+
+    // A code the palette has no entry for leaves nothing highlighted, and shows in the code box.
+    window.ui().codeSpin->setValue(200);
+    window.ui().codeButton->click();
+    EXPECT_EQ(palette.currentItem(), nullptr);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, view.centreOf({10, 9}));
+    EXPECT_EQ(window.document().tile(0, {10, 9}), 200);
+    QTest::mouseClick(&view, Qt::RightButton, {}, view.centreOf({9, 9}));
+    EXPECT_EQ(window.ui().codeSpin->value(), 6);
 }
 
 TEST(EditorWindow, ATestFlightLeavesTheSetAndItsHistoryAsTheyWere)
