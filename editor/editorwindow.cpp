@@ -61,6 +61,34 @@ Brush brushFor(uint8_t code)
     return Brush::tile(code);
 }
 
+// Why a pad placed with its top-left tile at `spot` was not put down.
+QString padDoesNotFit(const Brush &brush, Spot spot)
+{
+    return QStringLiteral("The %1 does not fit at column %2, row %3: its four tiles go right of "
+                          "and below the one clicked, inside the map and below the hidden row 0.")
+        .arg(brush.kind == Brush::Kind::StartPad ? QStringLiteral("start pad")
+                                                 : QStringLiteral("goal pad"))
+        .arg(spot.column)
+        .arg(spot.row);
+}
+
+// A name typed without an extension gets the one the dialog's filter asks for.
+QString withSuffix(const QString &path, const QString &suffix)
+{
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + QLatin1Char('.') + suffix;
+}
+
+// The check's words begin with the level in lower case; a line of its own begins with a capital.
+QString sentence(const std::string &words)
+{
+    QString text = QString::fromStdString(words);
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
 bool anyLevelHasBothPads(const std::vector<TileMap> &levels)
 {
     for (size_t slot = 0; slot < levels.size(); ++slot) {
@@ -291,11 +319,11 @@ void EditorWindow::offerRecovery()
     if (!orphan)
         return;
     const QString source = QString::fromStdString(orphan->set.source);
-    const QString what = source.isEmpty() ? QStringLiteral("a level set never saved") : source;
+    const QString what = source.isEmpty() ? QStringLiteral("a new level set") : source;
     const bool take = m_dialogs.confirm(
-        this, QStringLiteral("The level editor ended on %1 with edits of %2 that were not saved. "
-                             "Open them?")
-                  .arg(QLocale().toString(orphan->written, QLocale::ShortFormat), what));
+        this, QStringLiteral("The level editor did not close normally. It had kept unsaved edits "
+                             "of %1, last at %2. Open them?")
+                  .arg(what, QLocale().toString(orphan->written, QLocale::ShortFormat)));
     QFile::remove(orphan->path);
     if (!take)
         return;
@@ -605,16 +633,21 @@ void EditorWindow::mapDragged(Spot spot)
 
 void EditorWindow::mapReleased(Spot spot)
 {
+    bool padFits = true;
     if (m_fillFrom) {
         m_document.fill(m_slot, *m_fillFrom, spot, m_brush.code);
         m_fillFrom.reset();
         m_mapView->setRubberBand(std::nullopt);
     } else if (m_brush.kind != Brush::Kind::Tile && m_document.inStroke()) {
         // A pad goes where the button comes up.
-        m_document.paint(spot, m_brush);
+        padFits = m_document.paint(spot, m_brush);
     }
     m_document.endStroke();
     levelChanged();
+    if (!padFits)
+        statusBar()->showMessage(padDoesNotFit(m_brush, spot));
+    else
+        showHover(spot);
 }
 
 void EditorWindow::paintStroke(const std::vector<Spot> &spots)
@@ -656,7 +689,8 @@ void EditorWindow::moveLevel(int32_t by)
 
 bool EditorWindow::confirmLevelsBeforeSave()
 {
-    QStringList warnings;
+    QStringList failures;
+    QStringList unwon;
     for (int32_t slot = 0; slot < m_document.levelCount(); ++slot) {
         const TileMap &map = m_document.level(slot);
         auto found = m_verdicts.find({slot, map});
@@ -668,20 +702,22 @@ bool EditorWindow::confirmLevelsBeforeSave()
             found = m_verdicts.emplace(std::pair(slot, map), verdict).first;
         }
         const Verdict &verdict = found->second;
-        if (verdict.failure) {
-            warnings << QStringLiteral("Level %1 fails the check: %2")
-                            .arg(slot)
-                            .arg(QString::fromStdString(*verdict.failure));
-        }
-        if (verdict.oracleWon == false) {
-            warnings << QStringLiteral("Level %1: the oracle player did not win a single flight "
-                                       "of its playtest.")
-                            .arg(slot);
-        }
+        if (verdict.failure)
+            failures << sentence(*verdict.failure);
+        if (verdict.oracleWon == false)
+            unwon << QString::number(slot);
     }
-    if (warnings.isEmpty())
+    QStringList sections;
+    if (!failures.isEmpty())
+        sections << QStringLiteral("The check finds:\n") + failures.join(QLatin1Char('\n'));
+    if (!unwon.isEmpty()) {
+        sections << QStringLiteral("The oracle player, who sees every bot and never errs, won "
+                                   "no flight of its playtest on level %1.")
+                        .arg(unwon.join(QStringLiteral(", ")));
+    }
+    if (sections.isEmpty())
         return true;
-    return m_dialogs.confirm(this, warnings.join(QLatin1Char('\n')) +
+    return m_dialogs.confirm(this, sections.join(QStringLiteral("\n\n")) +
                                        QStringLiteral("\n\nSave the level set anyway?"));
 }
 
@@ -707,21 +743,50 @@ bool EditorWindow::writeTo(const QString &path)
 
 bool EditorWindow::save()
 {
-    if (m_path.isEmpty() || !m_writable)
+    if (m_path.isEmpty())
         return saveAs();
+    if (!m_writable) {
+        // The set came from a place the user cannot write (the installed set, a read-only
+        // folder): a copy goes elsewhere, and the person is told why they are asked where.
+        return saveCopyOf(m_path);
+    }
     return writeTo(m_path);
 }
 
 bool EditorWindow::saveAs()
 {
-    QString proposed = m_path;
-    if (proposed.isEmpty() || !m_writable) {
-        QDir().mkpath(userLevelDirectory());
-        proposed = userLevelDirectory() + QStringLiteral("/talvo.dat");
+    if (!m_path.isEmpty() && !m_writable)
+        return saveCopyOf(m_path);
+    // A set never saved is proposed under the game's own file name.
+    const QString proposed =
+        m_path.isEmpty() ? defaultSavePath(QString::fromLatin1(kLevelFileName)) : m_path;
+    return saveTo(QStringLiteral("Save Level Set"), proposed, {});
+}
+
+bool EditorWindow::saveCopyOf(const QString &readOnlyPath)
+{
+    const QString why = QStringLiteral("%1 cannot be written here").arg(readOnlyPath);
+    statusBar()->showMessage(why + QStringLiteral(": choose where to save a copy."));
+    return saveTo(QStringLiteral("Save a Copy (%1)").arg(why),
+                  defaultSavePath(QFileInfo(readOnlyPath).fileName()), why);
+}
+
+QString EditorWindow::defaultSavePath(const QString &fileName) const
+{
+    QDir().mkpath(userLevelDirectory());
+    return userLevelDirectory() + QLatin1Char('/') + fileName;
+}
+
+bool EditorWindow::saveTo(const QString &caption, const QString &proposed, const QString &why)
+{
+    const QString path = withSuffix(
+        m_dialogs.saveFileName(this, caption, proposed, kLevelSetFilter), QStringLiteral("dat"));
+    if (path.isEmpty()) {
+        statusBar()->showMessage(why.isEmpty() ? QStringLiteral("Not saved.")
+                                               : QStringLiteral("Not saved: %1.").arg(why));
+        return false;
     }
-    const QString path =
-        m_dialogs.saveFileName(this, QStringLiteral("Save Level Set"), proposed, kLevelSetFilter);
-    return !path.isEmpty() && writeTo(path);
+    return writeTo(path);
 }
 
 bool EditorWindow::settleUnsaved()
@@ -769,9 +834,11 @@ void EditorWindow::importLevel()
 void EditorWindow::exportLevel()
 {
     const QString directory = m_path.isEmpty() ? QDir::homePath() : QFileInfo(m_path).path();
-    const QString path = m_dialogs.saveFileName(
-        this, QStringLiteral("Export Level %1").arg(m_slot),
-        directory + QStringLiteral("/level%1.txt").arg(m_slot), kLevelSourceFilter);
+    const QString path =
+        withSuffix(m_dialogs.saveFileName(this, QStringLiteral("Export Level %1").arg(m_slot),
+                                          directory + QStringLiteral("/level%1.txt").arg(m_slot),
+                                          kLevelSourceFilter),
+                   QStringLiteral("txt"));
     if (path.isEmpty())
         return;
     const std::string text =
@@ -781,7 +848,9 @@ void EditorWindow::exportLevel()
         !file.commit()) {
         m_dialogs.showMessage(
             this, QStringLiteral("%1: cannot write it: %2").arg(path, file.errorString()));
+        return;
     }
+    statusBar()->showMessage(QStringLiteral("Exported level %1 to %2").arg(m_slot).arg(path), 5000);
 }
 
 void EditorWindow::playInGame()

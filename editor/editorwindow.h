@@ -94,6 +94,9 @@ private:
     void moveLevel(int32_t by);
     bool save();
     bool saveAs();
+    bool saveCopyOf(const QString &readOnlyPath);
+    bool saveTo(const QString &caption, const QString &proposed, const QString &why);
+    QString defaultSavePath(const QString &fileName) const;
     bool writeTo(const QString &path);
     bool confirmLevelsBeforeSave();
     bool settleUnsaved();

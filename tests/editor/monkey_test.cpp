@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real window driven by a seeded random sequence of everything a person can do in it, with
 // what a designer relies on checked after every step. TALVO_MONKEY_SEED and TALVO_MONKEY_STEPS
-// set the run; a failure names its seed and step, so the run can be repeated to the step.
+// set the run; each step is named on the terminal before it runs and a failure names its seed
+// and step, so a run that fails or dies can be repeated to the step.
 #include "editor/leveldocument.h"
 #include "editor/levelfiles.h"
 #include "editor/mapview.h"
@@ -12,24 +13,11 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QTest>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
-#include <unistd.h>
-
-#if defined(__has_include)
-#if __has_include(<sanitizer/common_interface_defs.h>) && defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/common_interface_defs.h>
-#define TALVO_HAS_SANITIZER_CALLBACK 1
-#endif
-#endif
-#ifndef TALVO_HAS_SANITIZER_CALLBACK
-#define TALVO_HAS_SANITIZER_CALLBACK 0
-#endif
 
 namespace talvo::editor {
 namespace {
@@ -42,38 +30,6 @@ using test::TempDir;
 
 constexpr uint64_t kDefaultSeed = 1;
 constexpr int32_t kDefaultSteps = 120;
-
-// The seed and step written out when the run dies instead of failing (a crash ends the process
-// before the test can report anything): by the sanitizers' last words, or a signal handler.
-char crashNote[512];
-
-void writeCrashNote()
-{
-    const size_t length = std::strlen(crashNote);
-    if (length > 0 && ::write(STDERR_FILENO, crashNote, length) < 0)
-        return;
-}
-
-void writeCrashNoteAndDie(int signal)
-{
-    writeCrashNote();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-void noteForACrash(const std::string &where)
-{
-    static const bool installed = [] {
-#if TALVO_HAS_SANITIZER_CALLBACK
-        __sanitizer_set_death_callback(writeCrashNote);
-#endif
-        std::signal(SIGSEGV, writeCrashNoteAndDie);
-        std::signal(SIGABRT, writeCrashNoteAndDie);
-        return true;
-    }();
-    (void)installed;
-    std::snprintf(crashNote, sizeof crashNote, "\nThe editor monkey died at %s\n", where.c_str());
-}
 
 int64_t fromEnvironment(const char *name, int64_t fallback)
 {
@@ -111,17 +67,18 @@ public:
         noteAdoptedSet();
     }
 
-    // Undoes every edit since the set was opened, compares, and redoes them all.
+    // Undoes every edit since the set was opened, compares, and redoes as many.
     void checkUndoReachesTheOpenedSet()
     {
         if (m_window.isHidden())
             return;
         const std::vector<TileMap> now = m_window.document().levels();
-        while (m_window.document().canUndo())
+        int32_t undone = 0;
+        for (; m_window.document().canUndo(); ++undone)
             m_window.ui().actionUndo->trigger();
         EXPECT_EQ(m_window.document().levels(), m_opened)
             << "undoing every edit does not give back the set as it was opened";
-        while (m_window.document().canRedo())
+        for (; undone > 0; --undone)
             m_window.ui().actionRedo->trigger();
         EXPECT_EQ(m_window.document().levels(), now) << "redoing every edit does not come back";
     }
@@ -512,10 +469,11 @@ TEST(EditorMonkey, EveryActionKeepsWhatADesignerReliesOn)
         const std::string where = "TALVO_MONKEY_SEED=" + std::to_string(seed) +
                                   " TALVO_MONKEY_STEPS=" + std::to_string(step);
         SCOPED_TRACE(where);
-        noteForACrash(where + ", during the step");
+        // On the terminal before the step, so that a run that dies in it names the step.
+        std::fprintf(stderr, "%s\n", where.c_str());
         const std::string action = monkey.step();
+        std::fprintf(stderr, "  %s\n", action.c_str());
         SCOPED_TRACE(action);
-        noteForACrash(where + ", after " + action);
         monkey.checkInvariants();
         if (step % 50 == 0 || step == steps)
             monkey.checkUndoReachesTheOpenedSet();

@@ -9,9 +9,18 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <unistd.h>
+
+// QStrings in a failed expectation as text rather than as bytes.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace talvo::test {
 
@@ -61,6 +70,31 @@ inline QString pathOf(const std::filesystem::path &path)
 {
     return QString::fromStdString(path.string());
 }
+
+// Root's processes act as the unprivileged user nobody while this lives (everything a test does
+// with files then meets the permissions a person meets), and as root again afterwards; it does
+// nothing for any other user.
+class ActingAsNobody
+{
+public:
+    static constexpr uid_t kNobody = 65534;
+    ActingAsNobody() : m_wasRoot(::geteuid() == 0)
+    {
+        if (m_wasRoot &&
+            (::setresgid(kNobody, kNobody, 0) != 0 || ::setresuid(kNobody, kNobody, 0) != 0))
+            ADD_FAILURE() << "cannot act as nobody";
+    }
+    ~ActingAsNobody()
+    {
+        if (m_wasRoot && (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0))
+            std::abort();
+    }
+    ActingAsNobody(const ActingAsNobody &) = delete;
+    ActingAsNobody &operator=(const ActingAsNobody &) = delete;
+
+private:
+    bool m_wasRoot;
+};
 
 // Lets the window's live proof run to its end: no check and no playtest left running, and what
 // they reported delivered. False if that took longer than `limitMs`.

@@ -1,20 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's window offscreen, with its boxes and file dialogs answered by the test.
+#include "editor/leveldocument.h"
 #include "editor/mapview.h"
+#include "editor/recovery.h"
 #include "scripteddialogs.h"
 #include "support/tempdir.h"
 #include "ui_editorwindow.h"
 
 #include <QListWidget>
+#include <QStatusBar>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace talvo::editor {
 namespace {
 
 using test::pathOf;
 using test::ScriptedDialogs;
+using test::TempDir;
 
 TEST(EditorWindow, AFileThatCannotBeReadIsRefusedAndChangesNothing)
 {
@@ -68,11 +73,9 @@ TEST(EditorWindow, SavingALevelThatFailsTheCheckNamesItAndSavesOnlyWhenAskedAgai
     dialogs.answers = {false};
     window.ui().actionSave->trigger();
     ASSERT_EQ(dialogs.questions.size(), 1);
-    EXPECT_TRUE(dialogs.questions[0].startsWith(
-        QStringLiteral("Level 4 fails the check: level 4, column 19, row 15: the goal cannot be "
-                       "reached at all")))
-        << dialogs.questions[0].toStdString();
-    EXPECT_FALSE(dialogs.questions[0].contains(QStringLiteral("Level 3")));
+    EXPECT_EQ(dialogs.questions[0],
+              QStringLiteral("The check finds:\nLevel 4, column 19, row 15: the goal cannot be "
+                             "reached at all\n\nSave the level set anyway?"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("walled.dat")));
     EXPECT_TRUE(window.document().modified());
 
@@ -135,6 +138,144 @@ TEST(EditorWindow, ThePaletteHighlightsWhatTheNextClickPaints)
     EXPECT_EQ(window.document().tile(0, {10, 9}), 200);
     QTest::mouseClick(&view, Qt::RightButton, {}, view.centreOf({9, 9}));
     EXPECT_EQ(window.ui().codeSpin->value(), 6);
+}
+
+TEST(EditorWindow, SaveAsGivesANameWithoutAnExtensionTheLevelSetsOne)
+{
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    EditorWindow window(dialogs);
+    window.paintStroke({{9, 9}});
+    dialogs.saveAs = pathOf(dir.file("saved"));
+    window.ui().actionSaveAs->trigger();
+    EXPECT_TRUE(std::filesystem::exists(dir.file("saved.dat")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("saved")));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("saved.dat[*] - Talvo Level Editor"));
+
+    // A name with an extension of its own keeps it.
+    dialogs.saveAs = pathOf(dir.file("levels.bin"));
+    window.ui().actionSaveAs->trigger();
+    EXPECT_TRUE(std::filesystem::exists(dir.file("levels.bin")));
+}
+
+TEST(EditorWindow, SavingASetFromAReadOnlyPlaceSaysWhyAndProposesItsOwnName)
+{
+    TempDir dir;
+    const auto folder = dir.file("readonly");
+    std::filesystem::create_directory(folder);
+    const std::vector<unsigned char> open = [] {
+        std::vector<unsigned char> bytes;
+        const TileMap map = LevelDocument::openLevel();
+        for (int i = 0; i < kLevelCount; ++i)
+            bytes.insert(bytes.end(), map.begin(), map.end());
+        return bytes;
+    }();
+    const auto path = dir.write("readonly/mine.dat", open);
+    const auto data = dir.file("data");
+    std::filesystem::create_directory(data);
+    // Readable by all, the folder written by nobody but its owner; the data directory by anyone.
+    using std::filesystem::perms;
+    std::filesystem::permissions(dir.path(), perms::owner_all | perms::group_read |
+                                                 perms::group_exec | perms::others_read |
+                                                 perms::others_exec);
+    std::filesystem::permissions(folder, perms::owner_read | perms::owner_exec | perms::group_read |
+                                             perms::group_exec | perms::others_read |
+                                             perms::others_exec);
+    std::filesystem::permissions(data, perms::all);
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.string()));
+    // Root writes anywhere: the window is used as an ordinary user would use it.
+    const test::ActingAsNobody nobody;
+    ASSERT_NE(::access(folder.c_str(), W_OK), 0) << "no read-only place to test";
+
+    struct Proposing : ScriptedDialogs
+    {
+        QString saveFileName(QWidget *, const QString &caption, const QString &proposed,
+                             const QString &) override
+        {
+            captions << caption;
+            proposals << proposed;
+            return saveAs;
+        }
+        QStringList captions;
+        QStringList proposals;
+    } dialogs;
+    EditorWindow window(dialogs);
+    ASSERT_TRUE(window.openFile(pathOf(path)));
+    window.paintStroke({{9, 9}});
+
+    window.ui().actionSave->trigger(); // cancelled: the dialog gives no name
+    ASSERT_EQ(dialogs.proposals.size(), 1);
+    EXPECT_EQ(dialogs.proposals[0], pathOf(dir.file("data/talvo/mine.dat")));
+    EXPECT_EQ(dialogs.captions[0],
+              QStringLiteral("Save a Copy (%1 cannot be written here)").arg(pathOf(path)));
+    EXPECT_EQ(window.statusBar()->currentMessage(),
+              QStringLiteral("Not saved: %1 cannot be written here.").arg(pathOf(path)));
+    EXPECT_TRUE(window.document().modified());
+
+    dialogs.saveAs = dialogs.proposals[0];
+    window.ui().actionSave->trigger();
+    EXPECT_FALSE(window.document().modified());
+    EXPECT_TRUE(std::filesystem::exists(dir.file("data/talvo/mine.dat")));
+}
+
+TEST(EditorWindow, APadThatDoesNotFitIsRefusedWithTheReasonInTheStatusBar)
+{
+    ScriptedDialogs dialogs;
+    EditorWindow window(dialogs);
+    window.show();
+    const auto goal =
+        window.ui().paletteList->findItems(QStringLiteral("goal pad"), Qt::MatchExactly);
+    ASSERT_EQ(goal.size(), 1);
+    window.ui().paletteList->setCurrentItem(goal.front());
+    const std::vector<TileMap> before = window.document().levels();
+    const struct
+    {
+        Spot spot;
+        const char *message;
+    } edges[] = {
+        {{22, 9},
+         "The goal pad does not fit at column 22, row 9: its four tiles go right of and below "
+         "the one clicked, inside the map and below the hidden row 0."},
+        {{5, 18},
+         "The goal pad does not fit at column 5, row 18: its four tiles go right of and below "
+         "the one clicked, inside the map and below the hidden row 0."},
+        {{22, 18},
+         "The goal pad does not fit at column 22, row 18: its four tiles go right of and below "
+         "the one clicked, inside the map and below the hidden row 0."},
+    };
+    for (const auto &edge : edges) {
+        QTest::mouseClick(&window.mapView(), Qt::LeftButton, {},
+                          window.mapView().centreOf(edge.spot));
+        EXPECT_EQ(window.statusBar()->currentMessage(), QString::fromLatin1(edge.message));
+        EXPECT_EQ(window.document().levels(), before);
+    }
+    // Where it fits it moves, and the status bar describes the tile clicked.
+    QTest::mouseClick(&window.mapView(), Qt::LeftButton, {}, window.mapView().centreOf({21, 17}));
+    EXPECT_EQ(window.document().tile(0, {22, 18}), 23);
+    EXPECT_EQ(window.statusBar()->currentMessage(),
+              QStringLiteral("column 21, row 17: code 18, goal pad, upper left"));
+}
+
+TEST(EditorWindow, TheRecoveryQuestionSaysWhatWasKeptAndWhen)
+{
+    TempDir dir;
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(dir.path().string()));
+    std::filesystem::create_directories(dir.file("talvo"));
+    // A process number no running process has: the editor that wrote it is gone.
+    const std::string bytes =
+        encodeRecovery({"", std::vector<TileMap>(kLevelCount, LevelDocument::openLevel())});
+    dir.write("talvo/editor-recovery-999999999.dat", {bytes.begin(), bytes.end()});
+    ScriptedDialogs dialogs;
+    EditorWindow window(dialogs);
+    dialogs.answers = {false};
+    window.offerRecovery();
+    ASSERT_EQ(dialogs.questions.size(), 1);
+    const QString question = dialogs.questions[0];
+    const QString start = QStringLiteral("The level editor did not close normally. It had kept "
+                                         "unsaved edits of a new level set, last at ");
+    EXPECT_TRUE(question.startsWith(start)) << question.toStdString();
+    EXPECT_TRUE(question.endsWith(QStringLiteral(". Open them?"))) << question.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("talvo/editor-recovery-999999999.dat")));
 }
 
 TEST(EditorWindow, ATestFlightLeavesTheSetAndItsHistoryAsTheyWere)
