@@ -198,6 +198,7 @@ EditorWindow::EditorWindow(EditorDialogs &dialogs, QWidget *parent)
     connect(m_mapView, &MapView::hovered, this, &EditorWindow::showHover);
 
     connect(&m_proof, &ProofRunner::checked, this, &EditorWindow::showFindings);
+    connect(&m_proof, &ProofRunner::levelChecked, this, &EditorWindow::noteLevelChecked);
     connect(&m_proof, &ProofRunner::playtestProgress, this, &EditorWindow::showPlaytest);
     connect(&m_proof, &ProofRunner::playtestFinished, this, &EditorWindow::finishPlaytest);
 
@@ -354,17 +355,53 @@ void EditorWindow::refreshLevelList()
         const TileMap &map = m_document.level(slot);
         const CampaignRecord record = slotRecord(slot, true);
         const Grades grades = record.grades();
-        QString text = QStringLiteral("Level %1, %2 bots\nsensor %3, fuel %4, shield %5")
-                           .arg(slot)
-                           .arg(liveBots(slot))
-                           .arg(upgradesTaken(grades, Upgrade::Sensor))
-                           .arg(upgradesTaken(grades, Upgrade::Fuel))
-                           .arg(upgradesTaken(grades, Upgrade::Shield));
-        if (m_flown.contains({slot, map}))
-            text += QStringLiteral("\nflown");
-        new QListWidgetItem(levelIcon(slot), text, m_ui->levelList);
+        const QString text = QStringLiteral("Level %1, %2 bots\nsensor %3, fuel %4, shield %5\n%6")
+                                 .arg(slot)
+                                 .arg(liveBots(slot))
+                                 .arg(upgradesTaken(grades, Upgrade::Sensor))
+                                 .arg(upgradesTaken(grades, Upgrade::Fuel))
+                                 .arg(upgradesTaken(grades, Upgrade::Shield))
+                                 .arg(verdictLine(slot));
+        auto *item = new QListWidgetItem(levelIcon(slot), text, m_ui->levelList);
+        const auto verdict = m_verdicts.find({slot, map});
+        if (verdict != m_verdicts.end() &&
+            (verdict->second.failure || verdict->second.oracleWon == false)) {
+            item->setForeground(QColor(0xb0, 0, 0));
+            item->setToolTip(verdict->second.failure
+                                 ? sentence(*verdict->second.failure)
+                                 : QStringLiteral("The oracle player won no flight."));
+        }
+        if (verdict == m_verdicts.end() && slot != m_slot)
+            m_proof.checkInBackground(map, slot);
     }
     m_ui->levelList->setCurrentRow(m_slot);
+}
+
+QString EditorWindow::verdictLine(int32_t slot) const
+{
+    const TileMap &map = m_document.level(slot);
+    QStringList parts;
+    const auto verdict = m_verdicts.find({slot, map});
+    if (verdict == m_verdicts.end()) {
+        parts << QStringLiteral("checking");
+    } else {
+        parts << (verdict->second.failure ? QStringLiteral("fails the check")
+                                          : QStringLiteral("passes the check"));
+        if (verdict->second.oracleWon)
+            parts << (*verdict->second.oracleWon ? QStringLiteral("oracle won")
+                                                 : QStringLiteral("oracle lost"));
+    }
+    if (m_flown.contains({slot, map}))
+        parts << QStringLiteral("flown");
+    return parts.join(QStringLiteral(", "));
+}
+
+void EditorWindow::noteLevelChecked(int32_t slot, const TileMap &map, const CheckFindings &findings)
+{
+    m_verdicts[{slot, map}].failure =
+        findings.problems.empty() ? std::nullopt : std::optional(findings.problems.front().message);
+    if (slot < m_document.levelCount() && m_document.level(slot) == map)
+        refreshLevelList();
 }
 
 QIcon EditorWindow::levelIcon(int32_t slot)
@@ -480,6 +517,7 @@ void EditorWindow::showFindings(const CheckFindings &findings)
     m_ui->problemList->clear();
     for (const Problem &problem : findings.problems)
         m_ui->problemList->addItem(QString::fromStdString(problem.message));
+    refreshLevelList();
     if (findings.route) {
         const levels::Route &route = *findings.route;
         m_ui->routeLabel->setText(
@@ -531,6 +569,7 @@ void EditorWindow::finishPlaytest(const QuickPlaytestResult &result, const QImag
     if (oracle && result.players[*oracle].flights > 0) {
         m_verdicts[{m_proof.subjectSlot(), m_proof.subject()}].oracleWon =
             result.players[*oracle].wins > 0;
+        refreshLevelList();
     }
     showLevel();
 }

@@ -68,6 +68,8 @@ private:
 
     void buildPalette();
     void refreshLevelList();
+    QString verdictLine(int32_t slot) const;
+    void noteLevelChecked(int32_t slot, const TileMap &map, const CheckFindings &findings);
     QIcon levelIcon(int32_t slot);
     void showLevel();
     void levelChanged();

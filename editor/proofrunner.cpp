@@ -61,6 +61,12 @@ template <typename Deliver> void ProofRunner::post(uint64_t generation, Deliver 
 
 void ProofRunner::stop()
 {
+    cancelProof();
+    m_backgroundChecks.clear();
+}
+
+void ProofRunner::cancelProof()
+{
     ++m_generation;
     m_pendingCheck.reset();
     m_pending.reset();
@@ -89,7 +95,7 @@ void ProofRunner::reap()
 
 void ProofRunner::prove(const TileMap &map, int32_t slot, const Settings &settings)
 {
-    stop();
+    cancelProof();
     m_subject = map;
     m_subjectSlot = slot;
     m_pendingCheck = Request{map, slot, settings, m_generation};
@@ -100,19 +106,50 @@ void ProofRunner::prove(const TileMap &map, int32_t slot, const Settings &settin
         startPlaytest();
 }
 
+void ProofRunner::checkInBackground(const TileMap &map, int32_t slot)
+{
+    const std::pair<int32_t, TileMap> level(slot, map);
+    if (std::find(m_backgroundChecks.begin(), m_backgroundChecks.end(), level) ==
+        m_backgroundChecks.end())
+        m_backgroundChecks.push_back(level);
+    if (!m_check)
+        startCheck();
+}
+
 void ProofRunner::startCheck()
 {
-    if (!m_pendingCheck)
+    // The proof's check first: it is the level on screen.
+    bool background = false;
+    Request request;
+    if (m_pendingCheck) {
+        request = *m_pendingCheck;
+        m_pendingCheck.reset();
+    } else if (!m_backgroundChecks.empty()) {
+        request.slot = m_backgroundChecks.front().first;
+        request.map = m_backgroundChecks.front().second;
+        request.generation = m_generation;
+        m_backgroundChecks.pop_front();
+        background = true;
+    } else {
         return;
-    const Request request = *m_pendingCheck;
-    m_pendingCheck.reset();
+    }
     auto done = std::make_shared<std::atomic<bool>>(false);
     auto work = [=, this] {
         {
             const LiveCount live(m_liveChecks, m_peakChecks);
             CheckFindings findings = checkLevel(request.map, request.slot);
-            post(request.generation,
-                 [this, findings = std::move(findings)] { emit checked(findings); });
+            if (background) {
+                // About a level of its own, not the newest request: reported whenever it ends.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, request, findings = std::move(findings)] {
+                        emit levelChecked(request.slot, request.map, findings);
+                    },
+                    Qt::QueuedConnection);
+            } else {
+                post(request.generation,
+                     [this, findings = std::move(findings)] { emit checked(findings); });
+            }
         }
         done->store(true);
         // The newest request that came in meanwhile is checked now.
@@ -125,7 +162,8 @@ void ProofRunner::startCheck()
             },
             Qt::QueuedConnection);
     };
-    m_check = Job{std::thread(work), std::make_shared<Cancellation>(), done};
+    m_check = Job{std::thread(work), std::make_shared<Cancellation>(), done, request.generation,
+                  background};
 }
 
 void ProofRunner::startPlaytest()

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QObject>
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -35,12 +36,19 @@ public:
     ~ProofRunner() override;
 
     void prove(const TileMap &map, int32_t slot, const Settings &settings);
-    // Cancels the running proof; nothing more is reported for it.
+    // Checks another level when no proof's check is waiting, and reports it with levelChecked:
+    // the verdicts of the set's other levels, on the same single check thread.
+    void checkInBackground(const TileMap &map, int32_t slot);
+    // Cancels the running proof and the checks waiting; nothing more is reported for them.
     void stop();
     // Proof threads that have not ended yet, cancelled ones included.
     int32_t running() const;
     // Whether the newest request's check has yet to report.
-    bool checking() const { return m_check.has_value() || m_pendingCheck.has_value(); }
+    bool checking() const
+    {
+        return m_pendingCheck.has_value() ||
+               (m_check && !m_check->background && m_check->generation == m_generation);
+    }
     // The most checks and the most playtests that ever ran at once (for the tests that hold the
     // runner to one of each).
     int32_t peakChecks() const { return m_peakChecks.load(); }
@@ -51,6 +59,8 @@ public:
 
 signals:
     void checked(const talvo::editor::CheckFindings &findings);
+    void levelChecked(int32_t slot, const talvo::TileMap &map,
+                      const talvo::editor::CheckFindings &findings);
     void playtestProgress(const std::vector<talvo::editor::PlayerTally> &players);
     // Also when the level was refused (the result says why), then with no heat map.
     void playtestFinished(const talvo::editor::QuickPlaytestResult &result, const QImage &heatMap);
@@ -61,6 +71,8 @@ private:
         std::thread thread;
         std::shared_ptr<Cancellation> cancel;
         std::shared_ptr<std::atomic<bool>> done;
+        uint64_t generation = 0;
+        bool background = false;
     };
     struct Request
     {
@@ -72,6 +84,7 @@ private:
 
     // Runs `deliver` on the window's thread if no newer request has come by then.
     template <typename Deliver> void post(uint64_t generation, Deliver deliver);
+    void cancelProof();
     void startCheck();
     void startPlaytest();
     void reap();
@@ -79,6 +92,7 @@ private:
     std::optional<Job> m_check;
     std::optional<Job> m_playtest;
     std::optional<Request> m_pendingCheck;
+    std::deque<std::pair<int32_t, TileMap>> m_backgroundChecks;
     std::optional<Request> m_pending;
     // Threads inside their work right now, and the most there ever were.
     std::atomic<int32_t> m_liveChecks{0};

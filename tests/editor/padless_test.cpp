@@ -206,6 +206,41 @@ TEST(EditorWindowWithoutPads, FiguresOfAFinishedProofAreClearedWhenAPadIsBroken)
     EXPECT_TRUE(window.mapView().showsOverlay());
 }
 
+TEST(EditorWindowWithoutPads, TheLevelListShowsWhichLevelsFailTheCheckOnceTheSetIsOpen)
+{
+    TempDir dir;
+    std::vector<TileMap> levels = openSetWith(3, withoutStartPad());
+    // A wall across level 6 between its start and its goal.
+    for (int32_t column = 1; column <= 21; ++column)
+        levels[6][size_t(mapIndex(column, 9))] = 2;
+    ScriptedDialogs dialogs;
+    EditorWindow window(dialogs);
+    window.ui().flightsSpin->setValue(10);
+    ASSERT_TRUE(window.openFile(pathOf(writeSet(dir, "mixed.dat", levels))));
+    ASSERT_TRUE(settleProof(window));
+    const QListWidget &list = *window.ui().levelList;
+    const auto statusOf = [&](int row) {
+        return list.item(row)->text().section('\n', 2);
+    };
+    EXPECT_EQ(statusOf(0), QStringLiteral("passes the check, oracle won"));
+    EXPECT_EQ(statusOf(3), QStringLiteral("fails the check"));
+    EXPECT_EQ(list.item(3)->toolTip(), QStringLiteral("Level 3: no start pad"));
+    EXPECT_EQ(statusOf(6), QStringLiteral("fails the check"));
+    EXPECT_EQ(list.item(6)->toolTip(),
+              QStringLiteral("Level 6, column 19, row 15: the goal cannot be reached at all"));
+    for (const int row : {1, 2, 4, 5, 7, 8, 9})
+        EXPECT_EQ(statusOf(row), QStringLiteral("passes the check")) << row;
+
+    // Saving names both.
+    dialogs.saveAs = pathOf(dir.file("saved.dat"));
+    dialogs.answers = {false};
+    window.ui().actionSaveAs->trigger();
+    ASSERT_EQ(dialogs.questions.size(), 1);
+    EXPECT_EQ(dialogs.questions[0],
+              QStringLiteral("The check finds:\nLevel 3: no start pad\nLevel 6, column 19, row 15: "
+                             "the goal cannot be reached at all\n\nSave the level set anyway?"));
+}
+
 TEST(EditorWindowWithoutPads, AFileWithNoLevelThatHasBothPadsOpensOnlyWhenTheQuestionIsAnsweredYes)
 {
     TempDir dir;
