@@ -20,6 +20,7 @@ CheckFindings checkLevel(const TileMap &map, int32_t slot)
     findings.narrowest = report.narrowest;
     findings.narrowestAt = report.narrowestAt;
     findings.bots = report.bots;
+    findings.reachable = std::move(report.reachable);
     return findings;
 }
 

@@ -38,6 +38,8 @@ struct CheckFindings
     int32_t narrowest = 0;
     levels::Cell narrowestAt;
     int32_t bots = 0;
+    // When the goal cannot be reached at all: the tiles the vessel can get to.
+    std::vector<levels::Cell> reachable;
 };
 
 // The level's check and its route with the fewest pushes.

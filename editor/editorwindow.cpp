@@ -2,6 +2,7 @@
 #include "editorwindow.h"
 
 #include "levelpictures/picture.h"
+#include "levelpictures/playtestpicture.h"
 #include "mapview.h"
 #include "model/tiles.h"
 #include "ui/flightscreen.h"
@@ -41,10 +42,46 @@ QString percent(double share)
 
 QString kindName(uint8_t code)
 {
+    // Drawn grey like a wall, yet the vessel flies over it: say so wherever it is named.
+    if (code == kTileSolid)
+        return QStringLiteral("grey floor, looks solid but flies free");
     if (code < kTilePictures)
         return QString::fromLatin1(kTileKinds[code].name.data(),
                                    qsizetype(kTileKinds[code].name.size()));
     return QStringLiteral("free, no picture of its own");
+}
+
+// What a tile does to the vessel, for the palette's tooltips.
+QString kindEffect(uint8_t code)
+{
+    if (code == kTileSolid)
+        return QStringLiteral("Drawn grey like a wall, but the vessel flies over it.");
+    switch (tileRole(code)) {
+    case TileRole::Free:
+        return QStringLiteral("The vessel flies over it.");
+    case TileRole::Beacon:
+        return QStringLiteral("A beacon: over it the sensor shows every bot.");
+    case TileRole::Haven:
+        return QStringLiteral("A haven: bots do no harm to the vessel over it.");
+    default:
+        return QStringLiteral("Grey: touching it stops the vessel and costs shield.");
+    }
+}
+
+// The heat map's colours and marks, from the colours it is drawn with.
+QString heatMapLegend()
+{
+    const auto swatch = [](levels::Ending ending, const QString &text) {
+        return QStringLiteral("<span style=\"color:%1\">&#9632;</span> %2")
+            .arg(levels::endingColour(ending).name(), text);
+    };
+    return QStringLiteral("Losses per tile, deeper with more:<br>") +
+           swatch(levels::Ending::Bots, QStringLiteral("bots (dots)")) + QStringLiteral("<br>") +
+           swatch(levels::Ending::Wall, QStringLiteral("grey, shield gone (crosses)")) +
+           QStringLiteral("<br>") +
+           swatch(levels::Ending::OutOfFuel, QStringLiteral("out of fuel (rings)")) +
+           QStringLiteral("<br>") +
+           swatch(levels::Ending::TimeLimit, QStringLiteral("time limit (rings)"));
 }
 
 // A whole pad's brush for one of its pieces, or the tile's own.
@@ -146,6 +183,7 @@ EditorWindow::EditorWindow(EditorDialogs &dialogs, QWidget *parent)
                                        levels::playerProfiles()[size_t(row)].name)));
     }
     buildPalette();
+    m_ui->heatLegend->setText(heatMapLegend());
 
     connect(m_ui->actionNew, &QAction::triggered, this, [this] {
         if (settleUnsaved())
@@ -239,6 +277,8 @@ void EditorWindow::buildPalette()
     for (const int32_t code : {15, 2, 6, 10, 11, 0, 1, 4, 5, 8, 9, 12, 13, 3, 7, 14}) {
         add(cut(code + 1, 4, 1), QStringLiteral("%1  %2").arg(code).arg(kindName(uint8_t(code))),
             Brush::tile(uint8_t(code)));
+        m_ui->paletteList->item(m_ui->paletteList->count() - 1)
+            ->setToolTip(kindEffect(uint8_t(code)));
     }
     add(cut(2, 8, 2), QStringLiteral("start pad"), {Brush::Kind::StartPad, 0});
     add(cut(6, 8, 2), QStringLiteral("goal pad"), {Brush::Kind::GoalPad, 0});
@@ -444,6 +484,8 @@ void EditorWindow::showLevel()
     m_mapView->setPicture(picture);
     m_mapView->setOverlayPicture(m_ui->actionShowHeatMap->isChecked() ? m_heatMap : std::nullopt);
     m_mapView->setProblems(m_findings ? m_findings->problems : std::vector<Problem>{});
+    m_mapView->setReachable(m_findings ? m_findings->reachable : std::vector<Spot>{});
+    m_ui->heatLegend->setVisible(m_ui->actionShowHeatMap->isChecked());
 }
 
 void EditorWindow::levelChanged()
@@ -529,6 +571,9 @@ void EditorWindow::showFindings(const CheckFindings &findings)
                 .arg(findings.narrowest)
                 .arg(findings.narrowestAt.column)
                 .arg(findings.narrowestAt.row));
+    } else if (!findings.reachable.empty()) {
+        m_ui->routeLabel->setText(QStringLiteral("Route: none to the goal. The vessel can reach "
+                                                 "only the tiles shaded green."));
     } else {
         m_ui->routeLabel->setText(QStringLiteral("Route: none to the goal."));
     }

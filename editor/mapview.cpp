@@ -48,6 +48,14 @@ void MapView::setProblems(std::vector<Problem> problems)
     update();
 }
 
+void MapView::setReachable(std::vector<Spot> tiles)
+{
+    if (tiles == m_reachable)
+        return;
+    m_reachable = std::move(tiles);
+    update();
+}
+
 void MapView::setRubberBand(std::optional<std::pair<Spot, Spot>> corners)
 {
     m_band = corners;
@@ -96,6 +104,11 @@ void MapView::paintEvent(QPaintEvent *)
                                      Qt::IgnoreAspectRatio, Qt::FastTransformation);
         scaled.setDevicePixelRatio(qreal(factor) / m_zoom);
         painter.drawImage(0, 0, scaled);
+    }
+
+    for (const Spot tile : m_reachable) {
+        if (tile.row >= 1)
+            painter.fillRect(tileRect(tile), QColor(0, 170, 90, 90));
     }
 
     painter.setBrush(Qt::NoBrush);

@@ -31,6 +31,9 @@ public:
     void setOverlayPicture(std::optional<QImage> picture);
     bool showsOverlay() const { return m_overlay.has_value(); }
     void setProblems(std::vector<Problem> problems);
+    // Tiles shaded as all the vessel can reach (none: no shading).
+    void setReachable(std::vector<Spot> tiles);
+    const std::vector<Spot> &reachable() const { return m_reachable; }
     void setRubberBand(std::optional<std::pair<Spot, Spot>> corners);
     void setZoom(int32_t zoom);
     int32_t zoom() const { return m_zoom; }
@@ -61,6 +64,7 @@ private:
     QImage m_picture;
     std::optional<QImage> m_overlay;
     std::vector<Problem> m_problems;
+    std::vector<Spot> m_reachable;
     std::optional<std::pair<Spot, Spot>> m_band;
     int32_t m_zoom = 2;
     bool m_dragging = false;

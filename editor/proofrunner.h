@@ -49,6 +49,8 @@ public:
         return m_pendingCheck.has_value() ||
                (m_check && !m_check->background && m_check->generation == m_generation);
     }
+    // Whether the newest request's playtest has yet to end.
+    bool playtesting() const { return m_pending.has_value() || m_playtest.has_value(); }
     // The most checks and the most playtests that ever ran at once (for the tests that hold the
     // runner to one of each).
     int32_t peakChecks() const { return m_peakChecks.load(); }

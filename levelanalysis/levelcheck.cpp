@@ -46,6 +46,18 @@ struct PadShape
 constexpr PadShape kStartPadShape{"start pad", kStartPad};
 constexpr PadShape kGoalPadShape{"goal pad", kGoalPad};
 
+std::vector<Cell> reachedTiles(const Reach &reach)
+{
+    std::vector<Cell> tiles;
+    for (int32_t r = 0; r < kRows; ++r) {
+        for (int32_t c = 0; c < kColumns; ++c) {
+            if (reach.tiles[size_t(mapIndex(c, r))])
+                tiles.push_back({c, r});
+        }
+    }
+    return tiles;
+}
+
 uint8_t tileAt(const TileMap &map, Cell cell)
 {
     return map[size_t(mapIndex(cell.column, cell.row))];
@@ -154,6 +166,8 @@ LevelReport checkLevel(const TileMap &map, int32_t level)
         Flight goal;
         goal.map = map;
         findStartAndGoal(goal);
+        if (!reach.goalReachable)
+            report.reachable = reachedTiles(reach);
         findings.at(cellAt(goal.goalX, goal.goalY),
                     reach.goalReachable ? "the goal is out of reach with " + std::to_string(fuel) +
                                               " fuel and no turbo"

@@ -26,6 +26,9 @@ struct LevelReport
     std::optional<Route> route; // the fewest pushes for a player without upgrades
     int32_t narrowest = 0;      // pixels across the narrowest passage on that route
     Cell narrowestAt;
+    // Where the goal cannot be reached at all: every tile the vessel can get to, so that the
+    // wall that shuts it in can be seen.
+    std::vector<Cell> reachable;
     // Each names the level and, where there is one, the column and row: "level 3, column 5, row
     // 0: ...". Empty when the level passes.
     std::vector<std::string> failures;

@@ -211,6 +211,11 @@ Reach exploreLevel(const TileMap &map, int32_t level)
         }
     }
     reach.positions = int64_t(queue.size());
+    for (const uint32_t position : queue) {
+        const Cell tile = cellAt(int32_t(position % uint32_t(kFieldWidth)),
+                                 int32_t(position / uint32_t(kFieldWidth)));
+        reach.tiles[size_t(mapIndex(tile.column, tile.row))] = true;
+    }
     return reach;
 }
 

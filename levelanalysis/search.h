@@ -4,6 +4,7 @@
 #include "model/geometry.h"
 #include "model/replay.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -54,6 +55,8 @@ struct Reach
     bool goalReachable = false;
     std::optional<Cell> leavesGrid; // the tile it leaves the playfield from
     std::optional<Cell> entersRowZero;
+    // The tiles the vessel's centre can pass over, by mapIndex.
+    std::array<bool, kMapCells> tiles{};
 };
 
 Reach exploreLevel(const TileMap &map, int32_t level);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "model/geometry.h"
 #include "levelanalysis/search.h"
+#include "model/geometry.h"
 
 #include <QImage>
 

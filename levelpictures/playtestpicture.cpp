@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playtestpicture.h"
 
-#include "picture.h"
 #include "levelanalysis/search.h"
+#include "picture.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,8 +11,6 @@
 #include <map>
 
 namespace talvo::levels {
-
-namespace {
 
 QColor endingColour(Ending ending)
 {
@@ -27,8 +25,6 @@ QColor endingColour(Ending ending)
         return QColor(240, 200, 0);
     }
 }
-
-} // namespace
 
 QImage heatMap(const TileMap &map, const std::vector<LossMark> &losses, int32_t level,
                int32_t fuelGrade)

@@ -3,6 +3,7 @@
 
 #include "levelanalysis/playtest.h"
 
+#include <QColor>
 #include <QImage>
 
 namespace talvo::levels {
@@ -13,6 +14,9 @@ namespace talvo::levels {
 // loss marked where it happened, and the route with the fewest pushes drawn over it.
 QImage heatMap(const TileMap &map, const std::vector<LossMark> &losses, int32_t level,
                int32_t fuelGrade);
+
+// The colour the heat map gives the losses of one ending (its shades and marks).
+QColor endingColour(Ending ending);
 
 // The difficulty curve: win rate per level with its 95 % interval, one line per profile.
 QImage difficultyChart(const PlaytestResult &result, bool campaign);

@@ -217,7 +217,7 @@ TEST(EditorWindowWithoutPads, TheLevelListShowsWhichLevelsFailTheCheckOnceTheSet
     EditorWindow window(dialogs);
     window.ui().flightsSpin->setValue(10);
     ASSERT_TRUE(window.openFile(pathOf(writeSet(dir, "mixed.dat", levels))));
-    ASSERT_TRUE(settleProof(window));
+    ASSERT_TRUE(test::settleEverything(window));
     const QListWidget &list = *window.ui().levelList;
     const auto statusOf = [&](int row) {
         return list.item(row)->text().section('\n', 2);

@@ -96,9 +96,28 @@ private:
     bool m_wasRoot;
 };
 
-// Lets the window's live proof run to its end: no check and no playtest left running, and what
-// they reported delivered. False if that took longer than `limitMs`.
+// Lets the window's live proof of the level on screen run to its end (its check and its
+// playtest, and what they reported delivered); the other levels' checks may go on. False if that
+// took longer than `limitMs`.
 inline bool settleProof(EditorWindow &window, int limitMs = 120000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int quiet = 0;
+    while (quiet < 2) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const bool busy = window.proof().checking() || window.proof().playtesting();
+        quiet = busy ? 0 : quiet + 1;
+        if (busy)
+            QTest::qWait(5);
+        if (clock.elapsed() > limitMs)
+            return false;
+    }
+    return true;
+}
+
+// The same for every thread of the proof, the other levels' checks included.
+inline bool settleEverything(EditorWindow &window, int limitMs = 120000)
 {
     QElapsedTimer clock;
     clock.start();

@@ -68,6 +68,19 @@ TEST(EditorWindow, SavingALevelThatFailsTheCheckNamesItAndSavesOnlyWhenAskedAgai
     for (int32_t column = 1; column <= 21; ++column)
         wall.push_back({column, 9});
     window.paintStroke(wall);
+    // The map shades where the vessel can still go: the start's side of the wall.
+    ASSERT_TRUE(test::settleCheck(window));
+    const std::vector<Spot> &reachable = window.mapView().reachable();
+    const auto reaches = [&](Spot tile) {
+        return std::find(reachable.begin(), reachable.end(), tile) != reachable.end();
+    };
+    EXPECT_TRUE(reaches({4, 5}));
+    EXPECT_TRUE(reaches({20, 3}));
+    EXPECT_FALSE(reaches({19, 15}));
+    EXPECT_FALSE(reaches({9, 12}));
+    EXPECT_EQ(window.ui().routeLabel->text(),
+              QStringLiteral("Route: none to the goal. The vessel can reach only the tiles shaded "
+                             "green."));
     dialogs.saveAs = pathOf(dir.file("walled.dat"));
 
     dialogs.answers = {false};

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/fixturemap.h"
 #include "levelanalysis/levelcheck.h"
+#include "support/fixturemap.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +116,20 @@ TEST(CheckLevel, StructureIsThePadRulesAlone)
     const LevelReport leaky = checkStructure(goodLevel().open(21, 8, 22, 8), 2);
     EXPECT_TRUE(leaky.failures.empty()) << allFailures(leaky);
     EXPECT_FALSE(leaky.route);
+}
+
+TEST(CheckLevel, AGoalShutAwayComesWithTheTilesTheVesselCanReach)
+{
+    // The corridor of rows 8 and 9 walled at column 12: the start's side is columns 1 to 11.
+    const LevelReport report = checkLevel(goodLevel().set(12, 8, 8).set(12, 9, 8), 1);
+    std::vector<Cell> expected;
+    for (int32_t row = 8; row <= 9; ++row) {
+        for (int32_t column = 1; column <= 11; ++column)
+            expected.push_back({column, row});
+    }
+    EXPECT_EQ(report.reachable, expected);
+    // A goal that can be reached needs no such picture.
+    EXPECT_TRUE(checkLevel(goodLevel(), 1).reachable.empty());
 }
 
 TEST(CheckLevel, FlightFaultsNameTheirTile)
