@@ -18,8 +18,10 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <random>
 
 namespace talvo::editor {
@@ -165,10 +167,16 @@ EditorWindow::EditorWindow(EditorDialogs &dialogs, QWidget *parent)
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect room = screen->availableGeometry();
         m_mapView->setZoom(room.width() >= 1900 ? 2 : 1);
-        resize(std::min(room.width() >= 1900 ? 1800 : 1220, room.width()),
+        resize(std::min(room.width() >= 1900 ? 1800 : 1300, room.width()),
                std::min(room.width() >= 1900 ? 1100 : 780, room.height()));
     }
     m_ui->mapScroll->setWidget(m_mapView);
+    // The map takes what room there is; the palette and the proof share the side.
+    m_ui->mainSplitter->setStretchFactor(1, 1);
+    m_ui->sideSplitter->setStretchFactor(0, 1);
+    m_ui->sideSplitter->setStretchFactor(1, 0);
+    m_ui->mainSplitter->setSizes({200, width() - 560, 360});
+    restoreLayout();
     m_ui->actionRedo->setShortcuts(
         {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
     m_ui->actionZoomIn->setShortcuts(
@@ -415,6 +423,21 @@ void EditorWindow::refreshLevelList()
             m_proof.checkInBackground(map, slot);
     }
     m_ui->levelList->setCurrentRow(m_slot);
+    fitLevelListToItsText();
+}
+
+void EditorWindow::fitLevelListToItsText()
+{
+    // Every line of every entry whole, beside its picture: never cut off, never wrapped.
+    const QFontMetrics metrics = m_ui->levelList->fontMetrics();
+    int32_t widest = 0;
+    for (int32_t row = 0; row < m_ui->levelList->count(); ++row) {
+        for (const QString &line : m_ui->levelList->item(row)->text().split(QLatin1Char('\n')))
+            widest = std::max<int32_t>(widest, metrics.horizontalAdvance(line));
+    }
+    const int32_t scrollBar = m_ui->levelList->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_ui->levelList->setMinimumWidth(m_ui->levelList->iconSize().width() + widest + scrollBar +
+                                     4 * m_ui->levelList->frameWidth() + 24);
 }
 
 QString EditorWindow::verdictLine(int32_t slot) const
@@ -518,6 +541,7 @@ void EditorWindow::clearProofPanel()
     m_heatMap.reset();
     m_ui->checkLabel->setText(QStringLiteral("Checking..."));
     m_ui->problemList->clear();
+    m_ui->problemList->hide();
     m_ui->routeLabel->clear();
     clearPlaytestFigures();
 }
@@ -559,6 +583,7 @@ void EditorWindow::showFindings(const CheckFindings &findings)
     m_ui->problemList->clear();
     for (const Problem &problem : findings.problems)
         m_ui->problemList->addItem(QString::fromStdString(problem.message));
+    m_ui->problemList->setVisible(!findings.problems.empty());
     refreshLevelList();
     if (findings.route) {
         const levels::Route &route = *findings.route;
@@ -1031,7 +1056,39 @@ void EditorWindow::closeEvent(QCloseEvent *event)
     }
     m_proof.stop();
     m_recovery.remove();
+    keepLayout();
     event->accept();
+}
+
+// ---- What the window remembers between runs ----
+
+namespace {
+
+QSettings layoutSettings()
+{
+    return QSettings(QStringLiteral("talvo"), QStringLiteral("editor"));
+}
+
+} // namespace
+
+void EditorWindow::restoreLayout()
+{
+    const QSettings settings = layoutSettings();
+    if (settings.contains(QStringLiteral("window/geometry")))
+        restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    m_ui->mainSplitter->restoreState(settings.value(QStringLiteral("window/main")).toByteArray());
+    m_ui->sideSplitter->restoreState(settings.value(QStringLiteral("window/side")).toByteArray());
+    if (settings.contains(QStringLiteral("view/zoom")))
+        m_mapView->setZoom(settings.value(QStringLiteral("view/zoom")).toInt());
+}
+
+void EditorWindow::keepLayout() const
+{
+    QSettings settings = layoutSettings();
+    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("window/main"), m_ui->mainSplitter->saveState());
+    settings.setValue(QStringLiteral("window/side"), m_ui->sideSplitter->saveState());
+    settings.setValue(QStringLiteral("view/zoom"), m_mapView->zoom());
 }
 
 } // namespace talvo::editor

@@ -68,6 +68,9 @@ private:
 
     void buildPalette();
     void refreshLevelList();
+    void fitLevelListToItsText();
+    void restoreLayout();
+    void keepLayout() const;
     QString verdictLine(int32_t slot) const;
     void noteLevelChecked(int32_t slot, const TileMap &map, const CheckFindings &findings);
     QIcon levelIcon(int32_t slot);

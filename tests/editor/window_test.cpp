@@ -8,6 +8,7 @@
 #include "ui_editorwindow.h"
 
 #include <QListWidget>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
 #include <functional>
@@ -289,6 +290,28 @@ TEST(EditorWindow, TheRecoveryQuestionSaysWhatWasKeptAndWhen)
     EXPECT_TRUE(question.startsWith(start)) << question.toStdString();
     EXPECT_TRUE(question.endsWith(QStringLiteral(". Open them?"))) << question.toStdString();
     EXPECT_FALSE(std::filesystem::exists(dir.file("talvo/editor-recovery-999999999.dat")));
+}
+
+TEST(EditorWindow, TheZoomAndTheSplittersAreAsTheyWereLeft)
+{
+    TempDir dir;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir.path().string()));
+    QList<int> side;
+    {
+        ScriptedDialogs dialogs;
+        EditorWindow window(dialogs);
+        window.show();
+        window.mapView().setZoom(3);
+        window.ui().sideSplitter->setSizes({150, 450});
+        side = window.ui().sideSplitter->sizes();
+        ASSERT_TRUE(window.close());
+    }
+    ScriptedDialogs dialogs;
+    EditorWindow window(dialogs);
+    window.show();
+    EXPECT_EQ(window.mapView().zoom(), 3);
+    EXPECT_EQ(window.ui().sideSplitter->sizes(), side);
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(EditorWindow, ATestFlightLeavesTheSetAndItsHistoryAsTheyWere)
