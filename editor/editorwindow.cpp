@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editorwindow.h"
 
+#include "editorhelp.h"
 #include "levelpictures/picture.h"
 #include "levelpictures/playtestpicture.h"
 #include "mapview.h"
@@ -14,10 +15,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -168,7 +172,8 @@ EditorWindow::EditorWindow(EditorDialogs &dialogs, QWidget *parent)
         const QRect room = screen->availableGeometry();
         m_mapView->setZoom(room.width() >= 1900 ? 2 : 1);
         resize(std::min(room.width() >= 1900 ? 1800 : 1300, room.width()),
-               std::min(room.width() >= 1900 ? 1100 : 780, room.height()));
+               // Room under the window manager's title bar, so the status bar stays on screen.
+               std::min(room.width() >= 1900 ? 1100 : 780, room.height() - 48));
     }
     m_ui->mapScroll->setWidget(m_mapView);
     // The map takes what room there is; the palette and the proof share the side.
@@ -212,9 +217,19 @@ EditorWindow::EditorWindow(EditorDialogs &dialogs, QWidget *parent)
     connect(m_ui->actionMoveLevelUp, &QAction::triggered, this, [this] { moveLevel(-1); });
     connect(m_ui->actionMoveLevelDown, &QAction::triggered, this, [this] { moveLevel(1); });
     connect(m_ui->actionZoomIn, &QAction::triggered, this,
-            [this] { m_mapView->setZoom(m_mapView->zoom() + 1); });
+            [this] { zoomTo(m_mapView->zoom() + 1, std::nullopt); });
     connect(m_ui->actionZoomOut, &QAction::triggered, this,
-            [this] { m_mapView->setZoom(m_mapView->zoom() - 1); });
+            [this] { zoomTo(m_mapView->zoom() - 1, std::nullopt); });
+    connect(m_mapView, &MapView::zoomRequested, this,
+            [this](int32_t steps, QPoint around) { zoomTo(m_mapView->zoom() + steps, around); });
+    connect(m_ui->actionShowGrid, &QAction::toggled, m_mapView, &MapView::setGrid);
+    connect(m_ui->actionHowTo, &QAction::triggered, this,
+            [this] { m_dialogs.information(this, howToText()); });
+    connect(m_ui->actionShortcuts, &QAction::triggered, this,
+            [this] { m_dialogs.information(this, shortcutsText(findChildren<QAction *>())); });
+    connect(m_ui->actionAbout, &QAction::triggered, this,
+            [this] { m_dialogs.information(this, aboutText()); });
+    connect(m_ui->recentMenu, &QMenu::aboutToShow, this, &EditorWindow::fillRecentMenu);
     connect(m_ui->actionShowRoute, &QAction::toggled, this, &EditorWindow::showLevel);
     connect(m_ui->actionShowHeatMap, &QAction::toggled, this, &EditorWindow::showLevel);
     connect(m_ui->actionFly, &QAction::triggered, this, &EditorWindow::fly);
@@ -253,6 +268,9 @@ EditorWindow::EditorWindow(EditorDialogs &dialogs, QWidget *parent)
 
     setTool(Tool::Paint);
     showBrushInPalette();
+    giveActionsIcons();
+    statusBar()->addPermanentWidget(m_zoomLabel = new QLabel);
+    zoomTo(m_mapView->zoom(), std::nullopt);
     adopt(LevelDocument(), {}, QStringLiteral("New level set"), true);
 }
 
@@ -347,6 +365,7 @@ bool EditorWindow::openFile(const QString &path)
     if (!settleUnsaved())
         return false;
     const QFileInfo info(path);
+    m_recent.add(path);
     const bool writable = info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
     adopt(LevelDocument(std::move(opened.levels)), info.absoluteFilePath(), info.fileName(),
           writable);
@@ -357,9 +376,74 @@ void EditorWindow::openDialog()
 {
     const QString path = m_dialogs.openFileName(
         this, QStringLiteral("Open Level Set"),
-        m_path.isEmpty() ? userLevelDirectory() : QFileInfo(m_path).path(), kLevelSetFilter);
+        m_recent.lastFolder(m_path.isEmpty() ? userLevelDirectory() : QFileInfo(m_path).path()),
+        kLevelSetFilter);
     if (!path.isEmpty())
         openFile(path);
+}
+
+void EditorWindow::fillRecentMenu()
+{
+    m_ui->recentMenu->clear();
+    const QStringList files = m_recent.files();
+    for (const QString &file : files) {
+        QAction *open = m_ui->recentMenu->addAction(QFileInfo(file).fileName());
+        open->setToolTip(file);
+        open->setStatusTip(file);
+        connect(open, &QAction::triggered, this, [this, file] {
+            if (!QFileInfo::exists(file)) {
+                m_recent.remove(file);
+                m_dialogs.showMessage(this, QStringLiteral("%1: no such file").arg(file));
+                return;
+            }
+            openFile(file);
+        });
+    }
+    if (files.isEmpty())
+        m_ui->recentMenu->addAction(QStringLiteral("No level sets yet"))->setEnabled(false);
+}
+
+void EditorWindow::zoomTo(int32_t zoom, std::optional<QPoint> around)
+{
+    const int32_t before = m_mapView->zoom();
+    m_mapView->setZoom(zoom);
+    const int32_t after = m_mapView->zoom();
+    if (around && after != before) {
+        // The point under the pointer stays under it: the view grows around it.
+        QScrollBar *horizontal = m_ui->mapScroll->horizontalScrollBar();
+        QScrollBar *vertical = m_ui->mapScroll->verticalScrollBar();
+        horizontal->setValue(horizontal->value() + around->x() * after / before - around->x());
+        vertical->setValue(vertical->value() + around->y() * after / before - around->y());
+    }
+    m_ui->actionZoomIn->setEnabled(after < MapView::kMaxZoom);
+    m_ui->actionZoomOut->setEnabled(after > MapView::kMinZoom);
+    m_zoomLabel->setText(QStringLiteral("Zoom %1\u00d7").arg(after));
+}
+
+void EditorWindow::giveActionsIcons()
+{
+    // The desktop's icons where its theme has them, the style's own otherwise; the text stays
+    // beside each in the toolbar.
+    const auto use = [this](QAction *action, const char *themeName,
+                            QStyle::StandardPixmap fallback) {
+        action->setIcon(
+            QIcon::fromTheme(QString::fromLatin1(themeName), style()->standardIcon(fallback)));
+    };
+    use(m_ui->actionOpen, "document-open", QStyle::SP_DialogOpenButton);
+    use(m_ui->actionSave, "document-save", QStyle::SP_DialogSaveButton);
+    use(m_ui->actionUndo, "edit-undo", QStyle::SP_ArrowBack);
+    use(m_ui->actionRedo, "edit-redo", QStyle::SP_ArrowForward);
+    use(m_ui->actionFly, "media-playback-start", QStyle::SP_MediaPlay);
+    use(m_ui->actionPlayInGame, "applications-games", QStyle::SP_ComputerIcon);
+    use(m_ui->actionHowTo, "help-contents", QStyle::SP_DialogHelpButton);
+    // The tools show the game's own tiles: a wall to paint, a block to fill, a beacon to pick.
+    const auto tile = [this](int32_t row) {
+        return m_ui->paletteList->item(row)->icon();
+    };
+    m_ui->actionPaint->setIcon(tile(1));
+    m_ui->actionFill->setIcon(tile(15));
+    m_ui->actionPick->setIcon(tile(13));
+    m_ui->toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
 void EditorWindow::offerRecovery()
@@ -844,6 +928,7 @@ bool EditorWindow::writeTo(const QString &path)
     m_name = info.fileName();
     m_writable = true;
     m_document.markSaved();
+    m_recent.add(m_path);
     updateTitle();
     keepRecovery();
     statusBar()->showMessage(QStringLiteral("Saved %1").arg(m_path), 5000);

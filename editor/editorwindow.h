@@ -6,8 +6,10 @@
 #include "levelfiles.h"
 #include "model/game.h"
 #include "proofrunner.h"
+#include "recentfiles.h"
 
 #include <QIcon>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
 #include <map>
@@ -106,6 +108,9 @@ private:
     bool confirmLevelsBeforeSave();
     bool settleUnsaved();
     void openDialog();
+    void fillRecentMenu();
+    void zoomTo(int32_t zoom, std::optional<QPoint> around);
+    void giveActionsIcons();
     void importLevel();
     void exportLevel();
     void playInGame();
@@ -146,6 +151,8 @@ private:
     std::unique_ptr<FlightScreen> m_flightScreen;
     bool m_flying = false;
 
+    RecentFiles m_recent;
+    QLabel *m_zoomLabel = nullptr;
     RecoveryFile m_recovery;
     QTimer m_recoveryTimer;
 };

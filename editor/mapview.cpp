@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -62,6 +63,27 @@ void MapView::setRubberBand(std::optional<std::pair<Spot, Spot>> corners)
     update();
 }
 
+void MapView::setGrid(bool shown)
+{
+    m_grid = shown;
+    update();
+}
+
+void MapView::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore(); // the scroll area scrolls
+        return;
+    }
+    // A notch is 120; touchpads send less at a time.
+    m_wheel += event->angleDelta().y();
+    const int32_t steps = m_wheel / 120;
+    m_wheel %= 120;
+    if (steps != 0)
+        emit zoomRequested(steps, event->position().toPoint());
+    event->accept();
+}
+
 void MapView::setZoom(int32_t zoom)
 {
     m_zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
@@ -104,6 +126,15 @@ void MapView::paintEvent(QPaintEvent *)
                                      Qt::IgnoreAspectRatio, Qt::FastTransformation);
         scaled.setDevicePixelRatio(qreal(factor) / m_zoom);
         painter.drawImage(0, 0, scaled);
+    }
+
+    if (m_grid) {
+        painter.setPen(QPen(QColor(0, 0, 0, 60), 1));
+        const int32_t size = kTileSize * m_zoom;
+        for (int32_t x = size; x < width(); x += size)
+            painter.drawLine(x, 0, x, height());
+        for (int32_t y = size - (kPresentedTop * m_zoom) % size; y < height(); y += size)
+            painter.drawLine(0, y, width(), y);
     }
 
     for (const Spot tile : m_reachable) {

@@ -37,6 +37,9 @@ public:
     void setRubberBand(std::optional<std::pair<Spot, Spot>> corners);
     void setZoom(int32_t zoom);
     int32_t zoom() const { return m_zoom; }
+    // Lines between the tiles.
+    void setGrid(bool shown);
+    bool showsGrid() const { return m_grid; }
 
     QSize sizeHint() const override;
     // The tile under a point of the widget, if any.
@@ -49,6 +52,8 @@ signals:
     void dragged(talvo::editor::Spot spot);
     void released(talvo::editor::Spot spot);
     void hovered(std::optional<talvo::editor::Spot> spot);
+    // Ctrl and the wheel: one step larger (+1) or smaller (-1) around a point of the view.
+    void zoomRequested(int32_t steps, QPoint around);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -56,6 +61,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
@@ -67,6 +73,8 @@ private:
     std::vector<Spot> m_reachable;
     std::optional<std::pair<Spot, Spot>> m_band;
     int32_t m_zoom = 2;
+    bool m_grid = false;
+    int32_t m_wheel = 0; // eighths of a degree turned and not yet a step
     bool m_dragging = false;
     std::optional<Spot> m_lastDrag;
 };

@@ -7,10 +7,13 @@
 #include "support/tempdir.h"
 #include "ui_editorwindow.h"
 
+#include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -311,6 +314,78 @@ TEST(EditorWindow, TheZoomAndTheSplittersAreAsTheyWereLeft)
     window.show();
     EXPECT_EQ(window.mapView().zoom(), 3);
     EXPECT_EQ(window.ui().sideSplitter->sizes(), side);
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(EditorWindow, ZoomStopsAtItsEndsAndSaysWhereItIs)
+{
+    TempDir dir;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir.path().string()));
+    ScriptedDialogs dialogs;
+    EditorWindow window(dialogs);
+    window.show();
+    QAction &in = *window.ui().actionZoomIn;
+    QAction &out = *window.ui().actionZoomOut;
+    const auto zoomShown = [&] {
+        for (const QLabel *label : window.statusBar()->findChildren<QLabel *>()) {
+            if (label->text().startsWith(QStringLiteral("Zoom")))
+                return label->text();
+        }
+        return QString();
+    };
+    while (out.isEnabled())
+        out.trigger();
+    EXPECT_EQ(window.mapView().zoom(), 1);
+    EXPECT_TRUE(in.isEnabled());
+    EXPECT_EQ(zoomShown(), QStringLiteral("Zoom 1\u00d7"));
+    for (int i = 0; i < 3; ++i)
+        in.trigger();
+    EXPECT_EQ(window.mapView().zoom(), 4);
+    EXPECT_FALSE(in.isEnabled());
+    EXPECT_TRUE(out.isEnabled());
+    EXPECT_EQ(zoomShown(), QStringLiteral("Zoom 4\u00d7"));
+
+    // Ctrl and the wheel, a notch towards the person: one step smaller.
+    QWheelEvent wheel(QPointF(100, 100), window.mapView().mapToGlobal(QPointF(100, 100)), {},
+                      QPoint(0, -120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&window.mapView(), &wheel);
+    EXPECT_EQ(window.mapView().zoom(), 3);
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(EditorWindow, OpenRecentListsTheSetsOpenedAndSavedNewestFirst)
+{
+    TempDir dir;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir.file("config").string()));
+    ScriptedDialogs dialogs;
+    EditorWindow window(dialogs);
+    window.paintStroke({{9, 9}});
+    dialogs.saveAs = pathOf(dir.file("first.dat"));
+    window.ui().actionSaveAs->trigger();
+    window.paintStroke({{10, 9}});
+    dialogs.saveAs = pathOf(dir.file("second.dat"));
+    window.ui().actionSaveAs->trigger();
+    ASSERT_TRUE(window.openFile(pathOf(dir.file("first.dat"))));
+
+    emit window.ui().recentMenu->aboutToShow();
+    QStringList names;
+    for (const QAction *action : window.ui().recentMenu->actions())
+        names << action->text();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("first.dat"), QStringLiteral("second.dat")}));
+    // The Open dialog starts in the folder used last.
+    struct Watching : ScriptedDialogs
+    {
+        QString openFileName(QWidget *, const QString &, const QString &directory,
+                             const QString &) override
+        {
+            shownIn = directory;
+            return {};
+        }
+        QString shownIn;
+    } watching;
+    EditorWindow second(watching);
+    second.ui().actionOpen->trigger();
+    EXPECT_EQ(watching.shownIn, pathOf(dir.path()));
     qunsetenv("XDG_CONFIG_HOME");
 }
 
