@@ -60,7 +60,7 @@ build-fuzz:
 	$(call configure,fuzz)
 	$(call build,fuzz)
 
-# A long run that keeps what it finds in $(FUZZ_DIR)/work, then the coverage of model/ it reached.
+# A long run that keeps what it finds in $(FUZZ_DIR)/work, then the coverage it reached.
 fuzz: build-fuzz
 	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_LONG_TIME) $(FUZZ_DIR)/work
 	$(MAKE) fuzz-coverage FUZZ_CORPUS=$(FUZZ_DIR)/work

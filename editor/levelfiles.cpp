@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "levelfiles.h"
 
+#include "editableset.h"
 #include "levelanalysis/levelset.h"
 #include "model/levelfile.h"
 
@@ -18,18 +19,13 @@ namespace talvo::editor {
 
 OpenedSet readLevelSetFile(const QString &path)
 {
+    const std::string name = QFile::encodeName(path).toStdString();
+    levels::LevelSet set = editableSet(levels::loadLevelSet(name), name);
     OpenedSet opened;
-    levels::LevelSet set = levels::loadLevelSet(QFile::encodeName(path).toStdString());
-    if (!set.error.empty()) {
-        opened.error = QString::fromLocal8Bit(set.error.c_str());
-    } else if (set.levels.size() != size_t(kLevelCount)) {
-        opened.error = QStringLiteral("%1: holds %2 levels, a level set holds %3")
-                           .arg(path)
-                           .arg(set.levels.size())
-                           .arg(kLevelCount);
-    } else {
+    if (set.error.empty())
         opened.levels = std::move(set.levels);
-    }
+    else
+        opened.error = QString::fromLocal8Bit(set.error.c_str());
     return opened;
 }
 

@@ -17,7 +17,7 @@ struct OpenedSet
     QString error;               // "PATH: reason" when there are none
 };
 
-// A level set of ten levels, read with the game's own reader.
+// A level set of ten levels, read with the game's own reader (editableSet of loadLevelSet).
 OpenedSet readLevelSetFile(const QString &path);
 
 // Writes the set through a new file beside the old one that then replaces it, so the old file

@@ -23,17 +23,17 @@ std::string encodeRecovery(const RecoveredSet &set)
 
 std::optional<RecoveredSet> decodeRecovery(std::string_view bytes)
 {
-    if (!bytes.starts_with(kHeader))
+    // The levels are the last bytes, and the line break before them ends the source, which may
+    // hold line breaks of its own: a path can.
+    constexpr size_t kLevelBytes = size_t(kMapCells) * kLevelCount;
+    if (!bytes.starts_with(kHeader) || bytes.size() < kHeader.size() + 1 + kLevelBytes)
         return std::nullopt;
-    bytes.remove_prefix(kHeader.size());
-    const size_t end = bytes.find('\n');
-    if (end == std::string_view::npos)
+    const size_t end = bytes.size() - kLevelBytes - 1;
+    if (bytes[end] != '\n')
         return std::nullopt;
     RecoveredSet set;
-    set.source = std::string(bytes.substr(0, end));
+    set.source = std::string(bytes.substr(kHeader.size(), end - kHeader.size()));
     bytes.remove_prefix(end + 1);
-    if (bytes.size() != size_t(kMapCells) * kLevelCount)
-        return std::nullopt;
     set.levels.resize(kLevelCount);
     for (size_t level = 0; level < set.levels.size(); ++level)
         std::copy_n(bytes.begin() + ptrdiff_t(level * kMapCells), kMapCells,

@@ -20,10 +20,11 @@ struct RecoveredSet
     friend bool operator==(const RecoveredSet &, const RecoveredSet &) = default;
 };
 
-// A first line that says what the file is, the source on the second, then the level records as
-// a level file holds them.
+// A first line that says what the file is, the source and a line break, then the level records
+// as a level file holds them.
 std::string encodeRecovery(const RecoveredSet &set);
-// None for anything else, or for a file cut short.
+// None for anything else. A file cut short is none too, unless its source holds line breaks of
+// its own: the source ends at the line break before the last 4370 bytes.
 std::optional<RecoveredSet> decodeRecovery(std::string_view bytes);
 
 } // namespace talvo::editor

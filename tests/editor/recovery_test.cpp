@@ -17,6 +17,18 @@ TEST(Recovery, KeepsTheSourceAndEveryLevel)
     EXPECT_EQ(decodeRecovery(bytes), set);
 }
 
+// A path may hold line breaks; the set opened from one must come back all the same.
+TEST(Recovery, KeepsASourceWithLineBreaks)
+{
+    LevelDocument document;
+    document.fill(2, {5, 5}, {6, 6}, 10); // code 10 is a line break's byte
+    const RecoveredSet set{"/home/a\nb/levels\n.dat", document.levels()};
+    const std::string bytes = encodeRecovery(set);
+    EXPECT_EQ(bytes.size(), 24u + 21u + 1u + 4370u);
+    EXPECT_EQ(decodeRecovery(bytes), set);
+    EXPECT_FALSE(decodeRecovery(bytes.substr(0, bytes.size() - 1))) << "cut short";
+}
+
 TEST(Recovery, RefusesWhatIsNotAWholeRecoveryFile)
 {
     const std::string good = encodeRecovery({"", LevelDocument().levels()});

@@ -40,6 +40,7 @@ TEST(EditorWindow, AFileThatCannotBeReadIsRefusedAndChangesNothing)
     };
     const Case cases[] = {
         {dir.file("missing.dat"), "no such file"},
+        {dir.write("empty.dat", {}), "the file is empty"},
         {dir.write("short.dat", std::vector<unsigned char>(100, 15)),
          "100 bytes is not a whole number of 437-byte level records"},
         {dir.file("folder.dat"), "a directory, not a level file"},

@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Line coverage of the game rules reached by a fuzz corpus: runs every input once through the
-# targets of a coverage build (TALVO_FUZZ_COVERAGE) and reports model/ with llvm-cov.
+# Line coverage reached by a fuzz corpus: runs every input once through the targets of a coverage
+# build (TALVO_FUZZ_COVERAGE) and reports the game rules (model/), the level analysis the targets
+# call (levelanalysis/) and the editor's model (editor/) with llvm-cov.
 #
 # usage: tests/fuzz/coverage.sh COVERAGE_BUILD_DIR [CORPUS_ROOT]
 #
@@ -23,11 +24,16 @@ fi
 out="$build/coverage"
 rm -rf "$out"
 mkdir -p "$out"
-for t in levelfile flight; do
+targets="levelfile flight levelset notation recovery"
+binaries=""
+for t in $targets; do
   LLVM_PROFILE_FILE="$out/$t.profraw" "$build/tests/fuzz/${t}_fuzz" -runs=0 \
     "$root/corpus/$t" >"$out/$t.log" 2>&1
   echo "$t: $(ls "$root/corpus/$t" | wc -l) inputs"
+  # The first target is the binary, each other one more -object.
+  binaries="$binaries${binaries:+ -object }$build/tests/fuzz/${t}_fuzz"
 done
 "$profdata" merge -o "$out/fuzz.profdata" "$out"/*.profraw
-"$cov" report "$build/tests/fuzz/flight_fuzz" -object "$build/tests/fuzz/levelfile_fuzz" \
-  -instr-profile="$out/fuzz.profdata" "$source_dir/model" 2>/dev/null
+# shellcheck disable=SC2086 # split into the binaries and their -object options
+"$cov" report $binaries -instr-profile="$out/fuzz.profdata" "$source_dir/model" \
+  "$source_dir/levelanalysis" "$source_dir/editor" 2>/dev/null

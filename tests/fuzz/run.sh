@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs both fuzz targets side by side for a bounded time, starting from the seed corpus.
+# Runs every fuzz target side by side for a bounded time, starting from the seed corpus.
 #
 # usage: tests/fuzz/run.sh BUILD_DIR SECONDS [WORK_DIR]
 #
@@ -24,16 +24,21 @@ fi
 [ "$keep" = 1 ] || trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/artifacts"
 
-# The largest input each target reads: a level file one byte past ten records, and a flight's
-# header plus a long key script.
+# The largest input each target reads: a level file one byte past ten records, a flight's header
+# plus a long key script, a level set one byte past eleven records, a level source (about 2.5 KB)
+# with room to spare, and a recovery file with a source path of the longest length (24 bytes of
+# header, 4096 of path, a line break, 4370 of levels).
 max_len() {
   case $1 in
     levelfile) echo 4800 ;;
     flight) echo 2048 ;;
+    levelset) echo 4808 ;;
+    notation) echo 4096 ;;
+    recovery) echo 8491 ;;
   esac
 }
 
-targets="levelfile flight"
+targets="levelfile flight levelset notation recovery"
 for t in $targets; do
   mkdir -p "$work/corpus/$t"
   cp -n "$here/corpus/$t/"* "$work/corpus/$t/" 2>/dev/null || true

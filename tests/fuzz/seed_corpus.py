@@ -4,10 +4,11 @@
 
 usage: tests/fuzz/seed_corpus.py BUILD_DIR
 
-The level reader starts from the real level file cut at record boundaries; the flights start from
-each level's shortest route (talvo-levels solve), flown to the goal, and from a few flights that
-leave the route and push into a wall. The corpus is kept in the repository; run this again only
-when the levels change.
+The level reader and the level set start from the real level file cut at record boundaries; the
+flights start from each level's shortest route (talvo-levels solve), flown to the goal, and from a
+few flights that leave the route and push into a wall; the notation from the level sources and a
+few faulty ones; the recovery file from the editor's recovery of the real levels. The corpus is
+kept in the repository; run this again only when the levels change.
 """
 import pathlib
 import re
@@ -15,7 +16,10 @@ import subprocess
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
+LEVEL_SOURCES = HERE.parent.parent / "levels"
 RECORD = 437
+# The first line of the editor's recovery file (editor/recovery.cpp).
+RECOVERY_HEADER = b"talvo-editor recovery 1\n"
 KEY_INDEX = {37: 0, 38: 1, 39: 2, 40: 3}  # the fuzzer's key table: Left, Up, Right, Down
 NO_KEY = 6
 MAX_WAIT = 31
@@ -57,12 +61,75 @@ def flight_seed(levels, level, body):
     return levels[level] + seed + bytes([level]) + upgrades + body
 
 
+def write_all(directory, files):
+    directory.mkdir(parents=True, exist_ok=True)
+    for name, content in files.items():
+        (directory / name).write_bytes(content)
+
+
+def level_set_seeds(data):
+    return {
+        "empty": b"",
+        "level0-short": data[:RECORD - 1],
+        "level0": data[:RECORD],
+        "level0-long": data[:RECORD + 1],
+        "three-levels": data[:3 * RECORD],
+        "all-levels-short": data[:-1],
+        "all-levels": data,
+        "all-levels-long": data + b"\x17",
+        "eleven-levels": data + data[:RECORD],
+    }
+
+
+def notation_seeds():
+    sources = {f"level{n}": (LEVEL_SOURCES / f"level{n}.txt").read_bytes() for n in range(10)}
+    level0 = sources["level0"]
+    lines = level0.split(b"\n")
+    rows = [i for i, line in enumerate(lines)
+            if line.strip() and not line.lstrip().startswith(b";")]
+    first, last = rows[0], rows[-1]
+    cut = lines[:last] + lines[last + 1:]
+    extra = lines[:last + 1] + [lines[last]] + lines[last + 1:]
+    bad_tile = list(lines)
+    bad_tile[first + 5] = bad_tile[first + 5].replace(b"..", b"?!", 1)
+    short_row = list(lines)
+    short_row[first + 7] = short_row[first + 7].replace(b"..", b".", 1)
+    # Every code in hex, two digits a tile, without a comment.
+    hex_map = b"".join(
+        b"".join(b"%02X" % ((r * 23 + c) % 256) for c in range(23)) + b"\n" for r in range(19))
+    sources.update({
+        "level0-crlf": level0.replace(b"\n", b"\r\n"),
+        "level0-18-rows": b"\n".join(cut),
+        "level0-20-rows": b"\n".join(extra),
+        "level0-bad-tile": b"\n".join(bad_tile),
+        "level0-short-row": b"\n".join(short_row),
+        "every-code-in-hex": hex_map,
+        "empty": b"",
+    })
+    return sources
+
+
+def recovery_seeds(data):
+    return {
+        "saved-set": RECOVERY_HEADER + b"/home/player/levels/my set.dat\n" + data,
+        "new-set": RECOVERY_HEADER + b"\n" + data,
+        "source-with-line-breaks": RECOVERY_HEADER + b"/tmp/two\nlines.dat\n" + data,
+        "cut-short": RECOVERY_HEADER + b"/tmp/talvo.dat\n" + data[:-1],
+        "no-source-line": RECOVERY_HEADER + b"/tmp/talvo.dat",
+        "level-file": data,
+    }
+
+
 def main():
     build = pathlib.Path(sys.argv[1])
     level_file = build / "talvo.dat"
     tool = build / "tools" / "levels" / "talvo-levels"
     data = level_file.read_bytes()
     levels = [data[i * RECORD:(i + 1) * RECORD] for i in range(10)]
+
+    write_all(HERE / "corpus" / "levelset", level_set_seeds(data))
+    write_all(HERE / "corpus" / "notation", notation_seeds())
+    write_all(HERE / "corpus" / "recovery", recovery_seeds(data))
 
     reader = HERE / "corpus" / "levelfile"
     reader.mkdir(parents=True, exist_ok=True)

@@ -91,6 +91,9 @@ TEST(EveryLength, TheToolTakesOnlyWholeRecords)
         if (size > 0 && size % kMapCells == 0) {
             ASSERT_EQ(set.error, "") << size;
             ASSERT_EQ(set.levels.size(), size / kMapCells) << size;
+        } else if (size == 0) {
+            ASSERT_TRUE(set.levels.empty());
+            ASSERT_EQ(set.error, path.string() + ": the file is empty");
         } else {
             ASSERT_TRUE(set.levels.empty()) << size;
             ASSERT_EQ(set.error, path.string() + ": " + std::to_string(size) +
