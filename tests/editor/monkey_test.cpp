@@ -456,9 +456,9 @@ TEST(EditorMonkey, EveryActionKeepsWhatADesignerReliesOn)
     const auto steps = int32_t(fromEnvironment("TALVO_MONKEY_STEPS", kDefaultSteps));
     TempDir dir;
     // The window's own files (recovery, the default save place) stay inside the run.
-    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(dir.file("state").string()));
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir.file("data").string()));
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir.file("config").string()));
+    const test::ScopedEnvironment stateHome("XDG_STATE_HOME", dir.file("state"));
+    const test::ScopedEnvironment dataHome("XDG_DATA_HOME", dir.file("data"));
+    const test::ScopedEnvironment configHome("XDG_CONFIG_HOME", dir.file("config"));
     ScriptedDialogs dialogs;
     dialogs.strict = false;
     EditorWindow window(dialogs);

@@ -71,6 +71,31 @@ inline QString pathOf(const std::filesystem::path &path)
     return QString::fromStdString(path.string());
 }
 
+// An environment variable set while this lives, and as it was afterwards.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char *name, const std::filesystem::path &value)
+        : m_name(name), m_before(qgetenv(name)), m_was(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, QByteArray::fromStdString(value.string()));
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_was)
+            qputenv(m_name, m_before);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedEnvironment(const ScopedEnvironment &) = delete;
+    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+
+private:
+    const char *m_name;
+    QByteArray m_before;
+    bool m_was;
+};
+
 // Root's processes act as the unprivileged user nobody while this lives (everything a test does
 // with files then meets the permissions a person meets), and as root again afterwards; it does
 // nothing for any other user.

@@ -200,7 +200,7 @@ TEST(EditorWindow, SavingASetFromAReadOnlyPlaceSaysWhyAndProposesItsOwnName)
                                              perms::group_exec | perms::others_read |
                                              perms::others_exec);
     std::filesystem::permissions(data, perms::all);
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.string()));
+    const test::ScopedEnvironment dataHome("XDG_DATA_HOME", data);
     // Root writes anywhere: the window is used as an ordinary user would use it.
     const test::ActingAsNobody nobody;
     ASSERT_NE(::access(folder.c_str(), W_OK), 0) << "no read-only place to test";
@@ -277,7 +277,7 @@ TEST(EditorWindow, APadThatDoesNotFitIsRefusedWithTheReasonInTheStatusBar)
 TEST(EditorWindow, TheRecoveryQuestionSaysWhatWasKeptAndWhen)
 {
     TempDir dir;
-    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(dir.path().string()));
+    const test::ScopedEnvironment stateHome("XDG_STATE_HOME", dir.path());
     std::filesystem::create_directories(dir.file("talvo"));
     // A process number no running process has: the editor that wrote it is gone.
     const std::string bytes =
@@ -299,7 +299,7 @@ TEST(EditorWindow, TheRecoveryQuestionSaysWhatWasKeptAndWhen)
 TEST(EditorWindow, TheZoomAndTheSplittersAreAsTheyWereLeft)
 {
     TempDir dir;
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir.path().string()));
+    const test::ScopedEnvironment configHome("XDG_CONFIG_HOME", dir.path());
     QList<int> side;
     {
         ScriptedDialogs dialogs;
@@ -315,13 +315,12 @@ TEST(EditorWindow, TheZoomAndTheSplittersAreAsTheyWereLeft)
     window.show();
     EXPECT_EQ(window.mapView().zoom(), 3);
     EXPECT_EQ(window.ui().sideSplitter->sizes(), side);
-    qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(EditorWindow, ZoomStopsAtItsEndsAndSaysWhereItIs)
 {
     TempDir dir;
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir.path().string()));
+    const test::ScopedEnvironment configHome("XDG_CONFIG_HOME", dir.path());
     ScriptedDialogs dialogs;
     EditorWindow window(dialogs);
     window.show();
@@ -351,13 +350,12 @@ TEST(EditorWindow, ZoomStopsAtItsEndsAndSaysWhereItIs)
                       QPoint(0, -120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&window.mapView(), &wheel);
     EXPECT_EQ(window.mapView().zoom(), 3);
-    qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(EditorWindow, OpenRecentListsTheSetsOpenedAndSavedNewestFirst)
 {
     TempDir dir;
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir.file("config").string()));
+    const test::ScopedEnvironment configHome("XDG_CONFIG_HOME", dir.file("config"));
     ScriptedDialogs dialogs;
     EditorWindow window(dialogs);
     window.paintStroke({{9, 9}});
@@ -387,7 +385,6 @@ TEST(EditorWindow, OpenRecentListsTheSetsOpenedAndSavedNewestFirst)
     EditorWindow second(watching);
     second.ui().actionOpen->trigger();
     EXPECT_EQ(watching.shownIn, pathOf(dir.path()));
-    qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(EditorWindow, ATestFlightLeavesTheSetAndItsHistoryAsTheyWere)
