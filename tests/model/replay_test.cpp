@@ -202,5 +202,24 @@ TEST(Replay, EscapeEndsTheFlight)
     EXPECT_EQ(game.flight().fuel, 149) << "a key that is no arrow costs nothing";
 }
 
+// The last unit of fuel goes on the push at tick 0; from then on Escape does nothing and the
+// vessel drifts on to the end of the run.
+TEST(Replay, EscapeWithAnEmptyTankFliesOn)
+{
+    Game started;
+    started.startLevelOnMap(busyMap(), 5, Game::Bots::None);
+    Flight flight = started.flight();
+    flight.fuel = 1;
+    Game game(started.record(), flight);
+    const std::vector<KeyPress> presses = {
+        {0, kRecordedRight}, {3, kRecordedEscape}, {7, kRecordedEscape}};
+    const FlightRun run = flyFlight(game, presses, 10);
+    EXPECT_FALSE(run.quit) << "Escape with an empty tank ended the flight";
+    EXPECT_EQ(run.ticks, 10);
+    EXPECT_EQ(run.outcome, Outcome::None);
+    EXPECT_EQ(game.flight().fuel, 0);
+    EXPECT_EQ(game.flight().vessel, (Vessel{113, 155, 1, 0}));
+}
+
 } // namespace
 } // namespace talvo
