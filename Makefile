@@ -21,7 +21,7 @@ FUZZ_DIR := build/fuzz
 FUZZ_TIME ?= 30
 FUZZ_LONG_TIME ?= 1800
 
-.PHONY: all play test unit build-play build-test build-fuzz deb fuzz fuzz-coverage bench \
+.PHONY: all play test unit mutate build-play build-test build-fuzz deb fuzz fuzz-coverage bench \
 	playtest clean
 
 all: build-play
@@ -49,6 +49,13 @@ test: build-test build-fuzz deb
 # The quick lane: the unit tests of the test build.
 unit: build-test
 	ctest --preset unit -j $(JOBS)
+
+# Each fault of tests/mutation/*.faults planted in turn in a copy built without Qt in
+# build/mutate: fails on a fault that no unit test notices (the test `mutation`, label slow,
+# runs the same within make test).
+mutate:
+	@scripts/setup.sh test
+	scripts/mutate.py --jobs $(JOBS) build/mutate
 
 deb:
 	@scripts/setup.sh test

@@ -121,6 +121,15 @@ TEST(BotStep, OnlyLiveSlotsMove)
     }
 }
 
+// A lastBot set by hand beyond the array still moves the 61 slots and no more.
+TEST(BotStep, TheLastLiveSlotStaysWithinTheArray)
+{
+    for (auto [lastBot, last] : {std::pair{-1, -1}, {0, 0}, {60, 60}, {61, 60}, {1000, 60}}) {
+        Flight flight = baseGame(lastBot);
+        EXPECT_EQ(lastLiveBot(flight), last) << "lastBot " << lastBot;
+    }
+}
+
 TEST(BotStep, SensingClassesByDistanceAndBeacon)
 {
     struct Case

@@ -63,6 +63,8 @@ TEST(Campaign, OutcomesAndRestart)
         {record(9, 3, 3, 3, false), Outcome::Completed, record(9, 3, 3, 3, true)},
         {record(3, 0, 6, 5, false), Outcome::Won, record(4, 0, 6, 5, false)},
         {record(8, 1, 4, 5, false), Outcome::Won, record(9, 1, 4, 5, false)},
+        // The tick reports Completed on level 9; a Won there still goes no further.
+        {record(9, 2, 3, 4, false), Outcome::Won, record(9, 2, 3, 4, false)},
         {record(3, 0, 6, 5, false), Outcome::None, record(3, 0, 6, 5, false)},
     };
     for (const Case &c : cases) {

@@ -173,6 +173,29 @@ TEST(FlightTick, ObstacleContactStopsTheVesselAndEveryBotDrains)
     }
 }
 
+// Contact stops the vessel on both axes, whichever way it came, and it stays where it hit.
+TEST(FlightTick, ObstacleContactStopsBothSpeeds)
+{
+    struct Case
+    {
+        Vessel before;
+        int32_t x, y; // where it hits the wall tile at (130..155, 130..155)
+    };
+    for (const Case &c : {Case{{129, 140, 1, 0}, 130, 140}, Case{{140, 129, 0, 1}, 140, 130},
+                          Case{{157, 157, -2, -2}, 155, 155}, Case{{129, 157, 1, -2}, 130, 155},
+                          Case{{157, 140, -2, 1}, 155, 141}}) {
+        Flight flight = openGame();
+        flight.map = floorMap({{5, 5, 2}});
+        flight.vessel = c.before;
+        for (int tick = 0; tick < 3; ++tick) {
+            EXPECT_EQ(flightTick(flight).status, FlightStatus::Contact);
+            EXPECT_EQ(flight.vessel, (Vessel{c.x, c.y, 0, 0}))
+                << "contact stops both speeds: from " << c.before.x << ", " << c.before.y << " at "
+                << c.before.dx << ", " << c.before.dy << ", tick " << tick;
+        }
+    }
+}
+
 TEST(FlightTick, HavenKeepsTheSpeedAndBeaconShowsEveryBot)
 {
     for (uint8_t code : {kTileHaven, kTileBeacon}) {
@@ -265,6 +288,24 @@ TEST(LevelStart, FindsThePadsPlacesTheBotsFromTheSeedAndResetsTheFrame)
     again.vessel = flight.vessel;
     placeBots(again, 7);
     EXPECT_EQ(flight.bots, again.bots);
+}
+
+// The level tools fly a level without bots: the slots are placed as ever, but none is live,
+// so none moves and none drains the shield, even one placed on the vessel.
+TEST(LevelStart, WithoutBotsNoSlotIsLive)
+{
+    const TileMap map = floorMap({{4, 4, kTileStart}, {20, 16, kTileGoal}});
+    Game game(CampaignRecord{3, 0, 6, 6, false});
+    game.startLevelOnMap(map, 7, Game::Bots::None);
+    EXPECT_EQ(game.flight().lastBot, -1);
+
+    Flight flight = game.flight();
+    flight.bots[0] = {flight.vessel.x, flight.vessel.y, 1, 1};
+    game = Game(game.record(), flight);
+    for (int tick = 0; tick < 5; ++tick)
+        game.tick();
+    EXPECT_EQ(game.flight().bots, flight.bots);
+    EXPECT_EQ(game.flight().shield, 150);
 }
 
 } // namespace

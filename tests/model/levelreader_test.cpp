@@ -169,9 +169,11 @@ TEST(LevelFile, ErrorCodesAndMessages)
         int32_t code;
         const char *message;
     };
-    for (const Case &c : {Case{EACCES, 5, "File access denied"},
-                          Case{EPERM, 5, "File access denied"}, Case{ENOENT, 2, "I/O error 2"},
-                          Case{EMFILE, 4, "I/O error 4"}, Case{ESPIPE, ESPIPE, "I/O error 29"}}) {
+    for (const Case &c :
+         {Case{EACCES, 5, "File access denied"}, Case{EPERM, 5, "File access denied"},
+          Case{EROFS, 5, "File access denied"}, Case{ENOENT, 2, "I/O error 2"},
+          Case{EMFILE, 4, "I/O error 4"}, Case{ENFILE, 4, "I/O error 4"},
+          Case{ESPIPE, ESPIPE, "I/O error 29"}}) {
         EXPECT_EQ(ioErrorCode(c.err), c.code) << c.err;
         EXPECT_EQ(ioErrorMessage(ioErrorCode(c.err)), c.message) << c.err;
     }

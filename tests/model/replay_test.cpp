@@ -202,5 +202,49 @@ TEST(Replay, EscapeEndsTheFlight)
     EXPECT_EQ(game.flight().fuel, 149) << "a key that is no arrow costs nothing";
 }
 
+// Recorded flights keep the codes they were recorded with: Escape 27, the arrows 37 to 40.
+TEST(Replay, RecordedKeyCodesArePinned)
+{
+    struct Case
+    {
+        int32_t code;
+        std::optional<Direction> direction;
+    };
+    for (const Case &c : {Case{37, Direction::Left}, Case{38, Direction::Up},
+                          Case{39, Direction::Right}, Case{40, Direction::Down},
+                          Case{36, std::nullopt}, Case{41, std::nullopt}, Case{27, std::nullopt}}) {
+        EXPECT_EQ(recordedDirection(c.code), c.direction) << c.code;
+        if (c.direction) {
+            EXPECT_EQ(recordedKeyCode(*c.direction), c.code) << c.code;
+        }
+    }
+
+    Game game;
+    game.startLevelOnMap(busyMap(), 5, Game::Bots::None);
+    const std::vector<KeyPress> escape = {{2, 27}};
+    const FlightRun run = flyFlight(game, escape, 10);
+    EXPECT_TRUE(run.quit) << "27 is Escape";
+    EXPECT_EQ(run.ticks, 2);
+}
+
+// The last unit of fuel goes on the push at tick 0; from then on Escape does nothing and the
+// vessel drifts on to the end of the run.
+TEST(Replay, EscapeWithAnEmptyTankFliesOn)
+{
+    Game started;
+    started.startLevelOnMap(busyMap(), 5, Game::Bots::None);
+    Flight flight = started.flight();
+    flight.fuel = 1;
+    Game game(started.record(), flight);
+    const std::vector<KeyPress> presses = {
+        {0, kRecordedRight}, {3, kRecordedEscape}, {7, kRecordedEscape}};
+    const FlightRun run = flyFlight(game, presses, 10);
+    EXPECT_FALSE(run.quit) << "Escape with an empty tank ended the flight";
+    EXPECT_EQ(run.ticks, 10);
+    EXPECT_EQ(run.outcome, Outcome::None);
+    EXPECT_EQ(game.flight().fuel, 0);
+    EXPECT_EQ(game.flight().vessel, (Vessel{113, 155, 1, 0}));
+}
+
 } // namespace
 } // namespace talvo

@@ -4,6 +4,7 @@
 #include "model/levelparams.h"
 #include "model/replay.h"
 #include "support/havenmap.h"
+#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -155,6 +156,28 @@ TEST_F(WholeCampaign, FromTheIntroToTheEndAndAgain)
     ASSERT_EQ(flyCurrent(kToTheGoal, {50, 100, 15, 150, 150, false}), Outcome::Won);
     EXPECT_EQ(record, (CampaignRecord{1, 0, 6, 6, false}));
     EXPECT_EQ(upgradeOptions(record).checked, Upgrade::Shield);
+}
+
+// A level file that ends inside the record sends the game back to the briefing with the
+// upgrade taken before it kept and none offered: Continue then flies without another.
+TEST_F(WholeCampaign, ALevelAbandonedAfterAnUpgradeOffersNoOther)
+{
+    ASSERT_EQ(fly(Upgrade::None, kToTheGoal, {50, 100, 15, 150, 150, false}), Outcome::Won);
+    ASSERT_EQ(game.continueWith(Upgrade::Shield), ContinueResult::StartFlight);
+    EXPECT_EQ(record, (CampaignRecord{1, 0, 6, 5, false}));
+
+    test::TempDir dir;
+    const auto path = dir.write(kLevelFileName, std::vector<unsigned char>(100, kTileFloor));
+    game.prepareLevel();
+    ASSERT_EQ(game.loadLevelMap(path).kind, LevelReadResult::Kind::IoError);
+    game.abandonLevel();
+    EXPECT_EQ(record, (CampaignRecord{1, 0, 6, 5, true}));
+    EXPECT_EQ(upgradeOptions(record), (UpgradeOptions{false, false, false, Upgrade::Shield}));
+
+    Upgrade applied = Upgrade::Sensor;
+    EXPECT_EQ(game.continueWith(Upgrade::Shield, &applied), ContinueResult::StartFlight);
+    EXPECT_EQ(applied, Upgrade::None);
+    EXPECT_EQ(record, (CampaignRecord{1, 0, 6, 5, false}));
 }
 
 TEST_F(WholeCampaign, NoChosenUpgradeChangesNothing)
