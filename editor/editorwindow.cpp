@@ -132,6 +132,16 @@ QString sentence(const std::string &words)
     return text;
 }
 
+// A picture enlarged pixel for pixel to the screen's density: every pixel a sharp square.
+QPixmap crispPixmap(const QImage &picture, qreal ratio)
+{
+    const int32_t factor = std::max(1, int32_t(std::lround(ratio)));
+    QPixmap pixmap = QPixmap::fromImage(
+        picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    pixmap.setDevicePixelRatio(factor);
+    return pixmap;
+}
+
 bool anyLevelHasBothPads(const std::vector<TileMap> &levels)
 {
     for (size_t slot = 0; slot < levels.size(); ++slot) {
@@ -291,8 +301,9 @@ void EditorWindow::buildPalette()
     }
     const QImage picture = levels::levelPicture(sample, 0);
     auto cut = [&](int32_t column, int32_t row, int32_t tiles) {
-        return QPixmap::fromImage(picture.copy(column * kTileSize, (row - 1) * kTileSize,
-                                               tiles * kTileSize, tiles * kTileSize));
+        return crispPixmap(picture.copy(column * kTileSize, (row - 1) * kTileSize,
+                                        tiles * kTileSize, tiles * kTileSize),
+                           devicePixelRatioF());
     };
     auto add = [&](const QPixmap &icon, const QString &text, Brush brush) {
         auto *item = new QListWidgetItem(QIcon(icon), text, m_ui->paletteList);
@@ -560,8 +571,13 @@ QIcon EditorWindow::levelIcon(int32_t slot)
     if (m_icons.size() >= 64)
         m_icons.clear();
     const QImage picture = levels::levelPicture(key.second, slot);
-    const QIcon icon(QPixmap::fromImage(
-        picture.scaled(picture.size() / 4, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    // A quarter of the map's size on screen, drawn from the picture at the screen's own
+    // density so that a dense screen shows it sharp.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap small = QPixmap::fromImage(
+        picture.scaled(picture.size() * ratio / 4, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    small.setDevicePixelRatio(ratio);
+    const QIcon icon(small);
     m_icons.emplace(key, icon);
     return icon;
 }
