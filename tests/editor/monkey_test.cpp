@@ -62,7 +62,7 @@ public:
     {
         checkPaletteShowsTheBrush();
         checkOneOfEachProofAtATime();
-        if (m_checked)
+        if (m_checked && m_window.isVisible())
             checkFindingsAreForTheMapOnScreen();
         noteAdoptedSet();
     }
@@ -100,8 +100,10 @@ private:
     std::string act()
     {
         if (m_window.isHidden()) {
+            // A closed editor is started again; like any start it proves the level it shows.
             m_window.show();
-            return "show the window again";
+            m_window.selectLevel(m_window.currentLevel());
+            return "start the editor again";
         }
         using Action = std::string (Monkey::*)();
         static const std::pair<Action, int32_t> actions[] = {
