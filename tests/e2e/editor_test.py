@@ -427,6 +427,26 @@ class EditorTest(unittest.TestCase):
                 self.x.close_window(wid)
                 self.assertEqual(editor.process.wait(timeout=SLOW), 0, editor.output())
 
+    def test_a_file_of_zeros_opens_only_when_asked_and_the_editor_stays_up(self):
+        zeros = os.path.join(self.work, "zeros.dat")
+        with open(zeros, "wb") as f:
+            f.write(bytes(10 * RECORD))
+        # Answered no: the installed set, as for a file that cannot be read.
+        editor = self.start(zeros)
+        self.answer(CONFIRM_TITLE, "Escape")
+        wid = self.window("Copy of talvo.dat")
+        self.x.close_window(wid)
+        self.assertEqual(editor.process.wait(timeout=SLOW), 0, editor.output())
+        # Answered yes: the ten padless levels, which the proof refuses to fly and Fly too.
+        editor = self.start(zeros)
+        self.answer(CONFIRM_TITLE, "Return")
+        self.window("zeros.dat")
+        time.sleep(5)
+        self.x.key("F5")
+        self.answer(MESSAGE_TITLE, "Return")
+        time.sleep(2)
+        self.assertTrue(editor.running(), editor.output())
+
 
 if __name__ == "__main__":
     unittest.main()
