@@ -142,6 +142,13 @@ QPixmap crispPixmap(const QImage &picture, qreal ratio)
     return pixmap;
 }
 
+// Whether the map can mark any of the problems (some have no one place, such as a missing pad).
+bool problemsHavePlaces(const CheckFindings &findings)
+{
+    return std::any_of(findings.problems.begin(), findings.problems.end(),
+                       [](const Problem &problem) { return problem.column >= 0; });
+}
+
 bool anyLevelHasBothPads(const std::vector<TileMap> &levels)
 {
     for (size_t slot = 0; slot < levels.size(); ++slot) {
@@ -181,7 +188,7 @@ EditorWindow::EditorWindow(EditorDialogs &dialogs, QWidget *parent)
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect room = screen->availableGeometry();
         m_mapView->setZoom(room.width() >= 1900 ? 2 : 1);
-        resize(std::min(room.width() >= 1900 ? 1800 : 1300, room.width()),
+        resize(std::min(room.width() >= 1900 ? 1900 : 1300, room.width() - 20),
                // Room under the window manager's title bar, so the status bar stays on screen.
                std::min(room.width() >= 1900 ? 1100 : 780, room.height() - 48));
     }
@@ -200,6 +207,11 @@ EditorWindow::EditorWindow(EditorDialogs &dialogs, QWidget *parent)
     m_ui->levelList->setToolTip(QStringLiteral(
         "Each level with its live bots and the upgrades a campaign player has there"));
     m_ui->playerTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Every player's row in view, whatever else the panel shows.
+    m_ui->playerTable->setMinimumHeight(
+        m_ui->playerTable->horizontalHeader()->sizeHint().height() +
+        m_ui->playerTable->rowCount() * m_ui->playerTable->verticalHeader()->defaultSectionSize() +
+        2 * m_ui->playerTable->frameWidth());
     for (int32_t row = 0; row < m_ui->playerTable->rowCount(); ++row) {
         m_ui->playerTable->setItem(row, 0,
                                    new QTableWidgetItem(QString::fromStdString(
@@ -466,7 +478,7 @@ void EditorWindow::offerRecovery()
     const QString what = source.isEmpty() ? QStringLiteral("a new level set") : source;
     const bool take = m_dialogs.confirm(
         this, QStringLiteral("The level editor did not close normally. It had kept unsaved edits "
-                             "of %1, last at %2. Open them?")
+                             "of %1, last at %2. Open them? If not, they are discarded.")
                   .arg(what, QLocale().toString(orphan->written, QLocale::ShortFormat)));
     QFile::remove(orphan->path);
     if (!take)
@@ -530,6 +542,10 @@ void EditorWindow::fitLevelListToItsText()
         for (const QString &line : m_ui->levelList->item(row)->text().split(QLatin1Char('\n')))
             widest = std::max<int32_t>(widest, metrics.horizontalAdvance(line));
     }
+    // The longest status a level can get, so that the list, and the map beside it, stay put as
+    // the verdicts come in.
+    widest = std::max<int32_t>(
+        widest, metrics.horizontalAdvance(QStringLiteral("fails the check, oracle lost, flown")));
     const int32_t scrollBar = m_ui->levelList->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     m_ui->levelList->setMinimumWidth(m_ui->levelList->iconSize().width() + widest + scrollBar +
                                      4 * m_ui->levelList->frameWidth() + 24);
@@ -658,6 +674,8 @@ void EditorWindow::clearPlaytestFigures()
 
 void EditorWindow::startProof()
 {
+    // What Fly said was about the level as it was.
+    m_ui->flightLabel->clear();
     clearProofPanel();
     showLevel();
     ProofRunner::Settings settings;
@@ -673,13 +691,15 @@ void EditorWindow::showFindings(const CheckFindings &findings)
     Verdict &verdict = m_verdicts[{m_proof.subjectSlot(), m_proof.subject()}];
     verdict.failure =
         findings.problems.empty() ? std::nullopt : std::optional(findings.problems.front().message);
-    m_ui->checkLabel->setText(findings.problems.empty()
-                                  ? QStringLiteral("Check: the level passes.")
-                                  : QStringLiteral("Check: %1 %2, marked on the map.")
-                                        .arg(findings.problems.size())
-                                        .arg(findings.problems.size() == 1
-                                                 ? QStringLiteral("problem")
-                                                 : QStringLiteral("problems")));
+    m_ui->checkLabel->setText(
+        findings.problems.empty()
+            ? QStringLiteral("Check: the level passes.")
+            : QStringLiteral("Check: %1 %2%3.")
+                  .arg(findings.problems.size())
+                  .arg(findings.problems.size() == 1 ? QStringLiteral("problem")
+                                                     : QStringLiteral("problems"))
+                  .arg(problemsHavePlaces(findings) ? QStringLiteral(", marked on the map")
+                                                    : QString()));
     m_ui->problemList->clear();
     for (const Problem &problem : findings.problems)
         m_ui->problemList->addItem(QString::fromStdString(problem.message));

@@ -79,9 +79,22 @@ QString stateDirectory()
 const QString kRecoveryPrefix = QStringLiteral("editor-recovery-");
 const QString kRecoverySuffix = QStringLiteral(".dat");
 
+// A process that has died but not yet been reaped (a zombie) still answers kill(pid, 0): its
+// state in /proc tells it apart, so a killed editor's edits are offered at once.
+bool isZombie(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    // "pid (name) S ...": the state follows the name's closing parenthesis.
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
 bool processRunning(qint64 pid)
 {
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM) && !isZombie(pid);
 }
 
 } // namespace

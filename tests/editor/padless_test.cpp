@@ -81,6 +81,7 @@ struct Way
     int32_t slot;
     // The check's words for what is missing, as the proof and Fly must show them.
     const char *reason;
+    const char *checkLine;
 };
 
 TEST(EditorWindowWithoutPads, EveryWayToALevelWithoutAWholePadIsShownAsNotFlownAndCannotBeFlown)
@@ -91,14 +92,16 @@ TEST(EditorWindowWithoutPads, EveryWayToALevelWithoutAWholePadIsShownAsNotFlownA
              choosePalette(w, QStringLiteral("15  open floor"));
              click(w, kGoalTopLeft);
          },
-         0, "level 0, column 18, row 14: the goal pad needs /G here, found .."},
+         0, "level 0, column 18, row 14: the goal pad needs /G here, found ..",
+         "Check: 1 problem, marked on the map."},
         {"paint open floor on a corner of the start pad, the route hidden",
          [](EditorWindow &w, ScriptedDialogs &, const TempDir &) {
              w.ui().actionShowRoute->setChecked(false);
              choosePalette(w, QStringLiteral("15  open floor"));
              click(w, kStartAnchor);
          },
-         0, "level 0, column 3, row 4: a piece of a start pad without its tile S/"},
+         0, "level 0, column 3, row 4: a piece of a start pad without its tile S/",
+         "Check: 1 problem, marked on the map."},
         {"fill a rectangle over the goal pad",
          [](EditorWindow &w, ScriptedDialogs &, const TempDir &) {
              choosePalette(w, QStringLiteral("15  open floor"));
@@ -107,13 +110,13 @@ TEST(EditorWindowWithoutPads, EveryWayToALevelWithoutAWholePadIsShownAsNotFlownA
              QTest::mouseMove(&w.mapView(), w.mapView().centreOf({20, 16}));
              QTest::mouseRelease(&w.mapView(), Qt::LeftButton, {}, w.mapView().centreOf({20, 16}));
          },
-         0, "level 0: no goal pad"},
+         0, "level 0: no goal pad", "Check: 1 problem."},
         {"place the goal pad over the start pad",
          [](EditorWindow &w, ScriptedDialogs &, const TempDir &) {
              choosePalette(w, QStringLiteral("goal pad"));
              click(w, kStartTopLeft);
          },
-         0, "level 0: no start pad"},
+         0, "level 0: no start pad", "Check: 1 problem."},
         {"import a level text with no goal pad",
          [](EditorWindow &w, ScriptedDialogs &dialogs, const TempDir &dir) {
              const std::string text =
@@ -123,34 +126,34 @@ TEST(EditorWindowWithoutPads, EveryWayToALevelWithoutAWholePadIsShownAsNotFlownA
              w.selectLevel(2);
              w.ui().actionImportLevel->trigger();
          },
-         2, "level 2: no goal pad"},
+         2, "level 2: no goal pad", "Check: 1 problem."},
         {"open a set whose first level has no goal pad",
          [](EditorWindow &w, ScriptedDialogs &, const TempDir &dir) {
              ASSERT_TRUE(
                  w.openFile(pathOf(writeSet(dir, "first.dat", openSetWith(0, withoutGoalPad())))));
          },
-         0, "level 0: no goal pad"},
+         0, "level 0: no goal pad", "Check: 1 problem."},
         {"switch to a level with no start pad",
          [](EditorWindow &w, ScriptedDialogs &, const TempDir &dir) {
              ASSERT_TRUE(
                  w.openFile(pathOf(writeSet(dir, "third.dat", openSetWith(3, withoutStartPad())))));
              w.ui().levelList->setCurrentRow(3);
          },
-         3, "level 3: no start pad"},
+         3, "level 3: no start pad", "Check: 1 problem."},
         {"open a file of zeros from the menu, answering yes",
          [](EditorWindow &w, ScriptedDialogs &dialogs, const TempDir &dir) {
              dialogs.openAs = pathOf(dir.write("zeros.dat", std::vector<unsigned char>(4370, 0)));
              dialogs.answers = {true};
              w.ui().actionOpen->trigger();
          },
-         0, "level 0: no start pad; level 0: no goal pad"},
+         0, "level 0: no start pad; level 0: no goal pad", "Check: 2 problems."},
         {"open a file of zeros as from the command line, answering yes",
          [](EditorWindow &w, ScriptedDialogs &dialogs, const TempDir &dir) {
              dialogs.answers = {true};
              ASSERT_TRUE(
                  w.openFile(pathOf(dir.write("zeros.dat", std::vector<unsigned char>(4370, 0)))));
          },
-         0, "level 0: no start pad; level 0: no goal pad"},
+         0, "level 0: no start pad; level 0: no goal pad", "Check: 2 problems."},
     };
     for (const Way &way : ways) {
         SCOPED_TRACE(way.name);
@@ -163,6 +166,7 @@ TEST(EditorWindowWithoutPads, EveryWayToALevelWithoutAWholePadIsShownAsNotFlownA
         ASSERT_TRUE(settleProof(window));
 
         EXPECT_EQ(window.currentLevel(), way.slot);
+        EXPECT_EQ(window.ui().checkLabel->text(), QString::fromLatin1(way.checkLine));
         EXPECT_EQ(window.ui().playtestLabel->text(), QStringLiteral("Not flown: ") + way.reason);
         for (int row = 0; row < window.ui().playerTable->rowCount(); ++row) {
             EXPECT_EQ(window.ui().playerTable->item(row, 1)->text(), QString()) << row;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
@@ -24,6 +25,13 @@ namespace {
 using test::pathOf;
 using test::ScriptedDialogs;
 using test::TempDir;
+
+// The editor's settings start empty. (A process reads its settings from one place, set before
+// the first test: the tests share it, so each that looks at settings starts by clearing them.)
+void forgetSettings()
+{
+    QSettings(QStringLiteral("talvo"), QStringLiteral("editor")).clear();
+}
 
 TEST(EditorWindow, AFileThatCannotBeReadIsRefusedAndChangesNothing)
 {
@@ -292,14 +300,14 @@ TEST(EditorWindow, TheRecoveryQuestionSaysWhatWasKeptAndWhen)
     const QString start = QStringLiteral("The level editor did not close normally. It had kept "
                                          "unsaved edits of a new level set, last at ");
     EXPECT_TRUE(question.startsWith(start)) << question.toStdString();
-    EXPECT_TRUE(question.endsWith(QStringLiteral(". Open them?"))) << question.toStdString();
+    EXPECT_TRUE(question.endsWith(QStringLiteral(". Open them? If not, they are discarded.")))
+        << question.toStdString();
     EXPECT_FALSE(std::filesystem::exists(dir.file("talvo/editor-recovery-999999999.dat")));
 }
 
 TEST(EditorWindow, TheZoomAndTheSplittersAreAsTheyWereLeft)
 {
-    TempDir dir;
-    const test::ScopedEnvironment configHome("XDG_CONFIG_HOME", dir.path());
+    forgetSettings();
     QList<int> side;
     {
         ScriptedDialogs dialogs;
@@ -315,12 +323,12 @@ TEST(EditorWindow, TheZoomAndTheSplittersAreAsTheyWereLeft)
     window.show();
     EXPECT_EQ(window.mapView().zoom(), 3);
     EXPECT_EQ(window.ui().sideSplitter->sizes(), side);
+    forgetSettings();
 }
 
 TEST(EditorWindow, ZoomStopsAtItsEndsAndSaysWhereItIs)
 {
-    TempDir dir;
-    const test::ScopedEnvironment configHome("XDG_CONFIG_HOME", dir.path());
+    forgetSettings();
     ScriptedDialogs dialogs;
     EditorWindow window(dialogs);
     window.show();
@@ -355,7 +363,7 @@ TEST(EditorWindow, ZoomStopsAtItsEndsAndSaysWhereItIs)
 TEST(EditorWindow, OpenRecentListsTheSetsOpenedAndSavedNewestFirst)
 {
     TempDir dir;
-    const test::ScopedEnvironment configHome("XDG_CONFIG_HOME", dir.file("config"));
+    forgetSettings();
     ScriptedDialogs dialogs;
     EditorWindow window(dialogs);
     window.paintStroke({{9, 9}});
