@@ -510,13 +510,15 @@ void EditorWindow::refreshLevelList()
         const TileMap &map = m_document.level(slot);
         const CampaignRecord record = slotRecord(slot, true);
         const Grades grades = record.grades();
-        const QString text = QStringLiteral("Level %1, %2 bots\nsensor %3, fuel %4, shield %5\n%6")
-                                 .arg(slot)
-                                 .arg(liveBots(slot))
-                                 .arg(upgradesTaken(grades, Upgrade::Sensor))
-                                 .arg(upgradesTaken(grades, Upgrade::Fuel))
-                                 .arg(upgradesTaken(grades, Upgrade::Shield))
-                                 .arg(verdictLine(slot));
+        const QString text =
+            QStringLiteral("Level %1, %2 bots%7\nsensor %3, fuel %4, shield %5\n%6")
+                .arg(slot)
+                .arg(liveBots(slot))
+                .arg(upgradesTaken(grades, Upgrade::Sensor))
+                .arg(upgradesTaken(grades, Upgrade::Fuel))
+                .arg(upgradesTaken(grades, Upgrade::Shield))
+                .arg(verdictLine(slot))
+                .arg(m_flown.contains({slot, map}) ? QStringLiteral(", flown") : QString());
         auto *item = new QListWidgetItem(levelIcon(slot), text, m_ui->levelList);
         const auto verdict = m_verdicts.find({slot, map});
         if (verdict != m_verdicts.end() &&
@@ -545,7 +547,7 @@ void EditorWindow::fitLevelListToItsText()
     // The longest status a level can get, so that the list, and the map beside it, stay put as
     // the verdicts come in.
     widest = std::max<int32_t>(
-        widest, metrics.horizontalAdvance(QStringLiteral("fails the check, oracle lost, flown")));
+        widest, metrics.horizontalAdvance(QStringLiteral("fails the check, oracle lost")));
     const int32_t scrollBar = m_ui->levelList->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     m_ui->levelList->setMinimumWidth(m_ui->levelList->iconSize().width() + widest + scrollBar +
                                      4 * m_ui->levelList->frameWidth() + 24);
@@ -565,8 +567,6 @@ QString EditorWindow::verdictLine(int32_t slot) const
             parts << (*verdict->second.oracleWon ? QStringLiteral("oracle won")
                                                  : QStringLiteral("oracle lost"));
     }
-    if (m_flown.contains({slot, map}))
-        parts << QStringLiteral("flown");
     return parts.join(QStringLiteral(", "));
 }
 
