@@ -121,35 +121,16 @@ private:
     bool m_wasRoot;
 };
 
-// Lets the window's live proof of the level on screen run to its end (its check and its
-// playtest, and what they reported delivered); the other levels' checks may go on. False if that
-// took longer than `limitMs`.
-inline bool settleProof(EditorWindow &window, int limitMs = 120000)
+// Lets the window's event loop run until `busy` has been false twice in a row (so that what the
+// proof's threads reported last is delivered). False if that took longer than `limitMs`.
+template <typename Busy> bool settleWhile(Busy busy, int limitMs)
 {
     QElapsedTimer clock;
     clock.start();
     int quiet = 0;
     while (quiet < 2) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const bool busy = window.proof().checking() || window.proof().playtesting();
-        quiet = busy ? 0 : quiet + 1;
-        if (busy)
-            QTest::qWait(5);
-        if (clock.elapsed() > limitMs)
-            return false;
-    }
-    return true;
-}
-
-// The same for every thread of the proof, the other levels' checks included.
-inline bool settleEverything(EditorWindow &window, int limitMs = 120000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    int quiet = 0;
-    while (quiet < 2) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        quiet = window.proof().running() == 0 ? quiet + 1 : 0;
+        quiet = busy() ? 0 : quiet + 1;
         if (quiet == 0)
             QTest::qWait(5);
         if (clock.elapsed() > limitMs)
@@ -158,18 +139,24 @@ inline bool settleEverything(EditorWindow &window, int limitMs = 120000)
     return true;
 }
 
-// Lets the window's check of the level run to its end and report; the playtest may go on.
+// The live proof of the level on screen run to its end, its check and its playtest; the other
+// levels' checks may go on.
+inline bool settleProof(EditorWindow &window, int limitMs = 120000)
+{
+    return settleWhile([&] { return window.proof().checking() || window.proof().playtesting(); },
+                       limitMs);
+}
+
+// Every thread of the proof ended, the other levels' checks included.
+inline bool settleEverything(EditorWindow &window, int limitMs = 120000)
+{
+    return settleWhile([&] { return window.proof().running() > 0; }, limitMs);
+}
+
+// The check of the level on screen reported; the playtest may go on.
 inline bool settleCheck(EditorWindow &window, int limitMs = 60000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (window.proof().checking()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (clock.elapsed() > limitMs)
-            return false;
-    }
-    QCoreApplication::processEvents();
-    return true;
+    return settleWhile([&] { return window.proof().checking(); }, limitMs);
 }
 
 } // namespace talvo::test
