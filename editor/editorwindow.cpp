@@ -50,7 +50,7 @@ QString kindName(uint8_t code)
 {
     // Drawn grey like a wall, yet the vessel flies over it: say so wherever it is named.
     if (code == kTileSolid)
-        return QStringLiteral("grey floor, looks solid but flies free");
+        return QStringLiteral("grey floor, looks solid but is free");
     if (code < kTilePictures)
         return QString::fromLatin1(kTileKinds[code].name.data(),
                                    qsizetype(kTileKinds[code].name.size()));
@@ -183,6 +183,22 @@ EditorWindow::EditorWindow(EditorDialogs &dialogs, QWidget *parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::EditorWindow>()), m_dialogs(dialogs)
 {
     m_ui->setupUi(this);
+    layOut();
+    setUpPanels();
+    connectActions();
+    connectViews();
+    setTool(Tool::Paint);
+    showBrushInPalette();
+    giveActionsIcons();
+    statusBar()->addPermanentWidget(m_zoomLabel = new QLabel);
+    zoomTo(m_mapView->zoom(), std::nullopt);
+    adopt(LevelDocument(), {}, QStringLiteral("New level set"), true);
+}
+
+EditorWindow::~EditorWindow() = default;
+
+void EditorWindow::layOut()
+{
     m_mapView = new MapView;
     // As large as the screen has room for, the map twice its size where it fits.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -199,11 +215,10 @@ EditorWindow::EditorWindow(EditorDialogs &dialogs, QWidget *parent)
     m_ui->sideSplitter->setStretchFactor(1, 0);
     m_ui->mainSplitter->setSizes({200, width() - 560, 360});
     restoreLayout();
-    m_ui->actionRedo->setShortcuts(
-        {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
-    m_ui->actionZoomIn->setShortcuts(
-        {QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
-    m_ui->actionShowRoute->setChecked(true);
+}
+
+void EditorWindow::setUpPanels()
+{
     m_ui->levelList->setToolTip(QStringLiteral(
         "Each level with its live bots and the upgrades a campaign player has there"));
     m_ui->playerTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -219,7 +234,15 @@ EditorWindow::EditorWindow(EditorDialogs &dialogs, QWidget *parent)
     }
     buildPalette();
     m_ui->heatLegend->setText(heatMapLegend());
+}
 
+void EditorWindow::connectActions()
+{
+    m_ui->actionRedo->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    m_ui->actionZoomIn->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
+    m_ui->actionShowRoute->setChecked(true);
     connect(m_ui->actionNew, &QAction::triggered, this, [this] {
         if (settleUnsaved())
             newSet();
@@ -258,7 +281,10 @@ EditorWindow::EditorWindow(EditorDialogs &dialogs, QWidget *parent)
     connect(m_ui->actionPreviousLevel, &QAction::triggered, this,
             [this] { selectLevel(m_slot - 1); });
     connect(m_ui->actionNextLevel, &QAction::triggered, this, [this] { selectLevel(m_slot + 1); });
+}
 
+void EditorWindow::connectViews()
+{
     connect(m_ui->levelList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row != m_slot)
             selectLevel(row);
@@ -287,16 +313,7 @@ EditorWindow::EditorWindow(EditorDialogs &dialogs, QWidget *parent)
 
     connect(&m_recoveryTimer, &QTimer::timeout, this, &EditorWindow::keepRecovery);
     m_recoveryTimer.start(recoverySeconds() * 1000);
-
-    setTool(Tool::Paint);
-    showBrushInPalette();
-    giveActionsIcons();
-    statusBar()->addPermanentWidget(m_zoomLabel = new QLabel);
-    zoomTo(m_mapView->zoom(), std::nullopt);
-    adopt(LevelDocument(), {}, QStringLiteral("New level set"), true);
 }
-
-EditorWindow::~EditorWindow() = default;
 
 void EditorWindow::buildPalette()
 {

@@ -68,6 +68,10 @@ protected:
 private:
     enum class Tool { Paint, Fill, Pick };
 
+    void layOut();
+    void setUpPanels();
+    void connectActions();
+    void connectViews();
     void buildPalette();
     void refreshLevelList();
     void fitLevelListToItsText();

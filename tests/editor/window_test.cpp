@@ -145,11 +145,19 @@ TEST(EditorWindow, ThePaletteHighlightsWhatTheNextClickPaints)
     };
     for (const auto &pick : picks) {
         SCOPED_TRACE(pick.how);
-        palette.setCurrentRow(0);
+        // Something else highlighted first, so that each pick has to move the highlight.
+        palette.setCurrentRow(palette.count() - 1);
         pick.pick();
         ASSERT_NE(palette.currentItem(), nullptr);
         EXPECT_EQ(palette.currentItem()->text(), pick.highlighted);
     }
+
+    // The grey floor looks like a wall; its entry says it is not one.
+    EXPECT_EQ(
+        palette
+            .findItems(QStringLiteral("14  grey floor, looks solid but is free"), Qt::MatchExactly)
+            .size(),
+        1);
 
     // A picked wall paints a wall where the next click lands.
     QTest::mouseClick(&view, Qt::RightButton, {}, view.centreOf({5, 1}));
