@@ -6,6 +6,7 @@
 #include "editor/editordialogs.h"
 #include "editor/editorwindow.h"
 #include "editor/proofrunner.h"
+#include "levelpictures/picture.h"
 #include "model/tiles.h"
 #include "ui_editorwindow.h"
 
@@ -37,6 +38,46 @@ void BM_CheckAndRouteLevel9(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CheckAndRouteLevel9)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A tile painted under the pointer: the level's picture drawn afresh, as each step of a drag once
+// did, beside the canvas that draws only the tiles that changed.
+TileMap shippedLevel9()
+{
+    const OpenedSet set = readLevelSetFile(QStringLiteral(TALVO_LEVEL_FILE));
+    if (set.levels.empty())
+        throw std::runtime_error("no level file at " TALVO_LEVEL_FILE);
+    return set.levels[kLevel];
+}
+
+// Toggles one tile of row 5 between two looks, a different tile each time.
+void paintNextTile(TileMap &map, int32_t step)
+{
+    uint8_t &tile = map[size_t(mapIndex(1 + step % 21, 5))];
+    tile = tile == kTileSolid ? kTileFloor : kTileSolid;
+}
+
+void BM_LevelPictureFresh(benchmark::State &state)
+{
+    TileMap map = shippedLevel9();
+    int32_t step = 0;
+    for (auto _ : state) {
+        paintNextTile(map, step++);
+        benchmark::DoNotOptimize(levels::levelPicture(map, kLevel));
+    }
+}
+BENCHMARK(BM_LevelPictureFresh)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+void BM_LevelCanvasOneTile(benchmark::State &state)
+{
+    TileMap map = shippedLevel9();
+    levels::LevelCanvas canvas;
+    int32_t step = 0;
+    for (auto _ : state) {
+        paintNextTile(map, step++);
+        benchmark::DoNotOptimize(canvas.picture(map, kLevel));
+    }
+}
+BENCHMARK(BM_LevelCanvasOneTile)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 double percentile(std::vector<double> values, double share)
 {

@@ -9,16 +9,38 @@
 
 namespace talvo::levels {
 
-QImage levelPicture(const TileMap &map, int32_t level)
+namespace {
+
+// The level as it starts, without the bots: they roam at random, and a picture of the level
+// leaves them out.
+Game startWithoutBots(const TileMap &map, int32_t level)
 {
-    // Bots roam at random; a picture of the level leaves them out.
     Game game(
         CampaignRecord{level, kSensorGradeStart, kSupplyGradeStart, kSupplyGradeStart, false});
     game.startLevelOnMap(map, 0, Game::Bots::None);
+    return game;
+}
 
-    Scene scene(SpriteSheets::embedded());
-    scene.drawLevel(game.flight());
-    return scene.buffer().copy(toQRect(kPresentedBand));
+} // namespace
+
+QImage levelPicture(const TileMap &map, int32_t level)
+{
+    return LevelCanvas().picture(map, level);
+}
+
+LevelCanvas::LevelCanvas() = default;
+
+LevelCanvas::~LevelCanvas() = default;
+
+QImage LevelCanvas::picture(const TileMap &map, int32_t level)
+{
+    const Game game = startWithoutBots(map, level);
+    if (!m_scene || m_level != level || !m_scene->redrawChangedTiles(game.flight())) {
+        m_scene = std::make_unique<Scene>(SpriteSheets::embedded());
+        m_scene->drawLevel(game.flight());
+        m_level = level;
+    }
+    return m_scene->buffer().copy(toQRect(kPresentedBand));
 }
 
 void drawRoute(QImage &picture, const TileMap &map, const Route &route)

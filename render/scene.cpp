@@ -5,6 +5,7 @@
 #include "render/rasterops.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace talvo {
 
@@ -47,6 +48,11 @@ Rect tileCell(uint8_t code)
     const int32_t left = kTileSize * (code % 4);
     const int32_t top = kTileSize * (code / 4);
     return {left, top, left + kTileSize, top + kTileSize};
+}
+
+Rect tileRect(int32_t column, int32_t row)
+{
+    return {kTileSize * column, kTileSize * row, kTileSize * (column + 1), kTileSize * (row + 1)};
 }
 
 // A sprite's rectangle around its centre. The model keeps positions near the playfield; the
@@ -108,6 +114,7 @@ void Scene::drawLevel(const Flight &flight)
     const PixelView buffer = writablePixels(m_buffer);
     copyPixels(buffer, kField, readablePixels(m_background), kField, CopyMode::SrcCopy);
     m_drawnCount = 0;
+    m_vesselDrawn = spriteRect(flight.vessel.x, flight.vessel.y, kVesselSize);
     // Bots over the vessel, every live one as a bot whatever its distance: the sensor has not
     // looked yet.
     drawSprite(buffer, spriteRect(flight.vessel.x, flight.vessel.y, kVesselSize),
@@ -174,20 +181,84 @@ std::span<const Rect> Scene::changedRects() const
 // Row by row, as the level start scans the map. A code without a picture repeats the cell
 // before it in this order; before the first picture there is nothing to repeat, and the cell
 // keeps what the background held.
-void Scene::drawMap(const TileMap &map)
+Scene::TilePictures Scene::tilePictures(const TileMap &map)
 {
-    const PixelView background = writablePixels(m_background);
-    const ConstPixelView tiles = readablePixels(m_sheets.tiles);
-    Rect source{};
+    TilePictures pictures{};
+    int16_t last = kNoPicture;
     for (int32_t r = 0; r < kRows; ++r) {
         for (int32_t c = 0; c < kColumns; ++c) {
-            const uint8_t code = map[size_t(mapIndex(c, r))];
-            if (code < kTilePictures)
-                source = tileCell(code);
-            const Rect target{kTileSize * c, kTileSize * r, kTileSize * (c + 1),
-                              kTileSize * (r + 1)};
-            copyPixels(background, target, tiles, source, CopyMode::SrcCopy);
+            const size_t i = size_t(mapIndex(c, r));
+            if (map[i] < kTilePictures)
+                last = map[i];
+            pictures[i] = last;
         }
+    }
+    return pictures;
+}
+
+void Scene::drawTile(int32_t column, int32_t row, int16_t picture)
+{
+    if (picture != kNoPicture) {
+        copyPixels(writablePixels(m_background), tileRect(column, row),
+                   readablePixels(m_sheets.tiles), tileCell(uint8_t(picture)), CopyMode::SrcCopy);
+    }
+}
+
+void Scene::drawMap(const TileMap &map)
+{
+    m_pictures = tilePictures(map);
+    for (int32_t r = 0; r < kRows; ++r) {
+        for (int32_t c = 0; c < kColumns; ++c)
+            drawTile(c, r, m_pictures[size_t(mapIndex(c, r))]);
+    }
+}
+
+bool Scene::redrawChangedTiles(const Flight &flight)
+{
+    const TilePictures now = tilePictures(flight.map);
+    const Rect vessel = spriteRect(flight.vessel.x, flight.vessel.y, kVesselSize);
+    std::vector<std::pair<int32_t, int32_t>> changed; // column, row
+    for (int32_t r = 0; r < kRows; ++r) {
+        for (int32_t c = 0; c < kColumns; ++c) {
+            const size_t i = size_t(mapIndex(c, r));
+            if (now[i] == m_pictures[i])
+                continue;
+            // A cell that keeps what the background held shows the last level's tile there.
+            if (now[i] == kNoPicture)
+                return false;
+            changed.emplace_back(c, r);
+        }
+    }
+    if (vessel != m_vesselDrawn)
+        return false;
+
+    for (const auto &[c, r] : changed)
+        drawTile(c, r, now[size_t(mapIndex(c, r))]);
+    m_pictures = now;
+    drawBorder();
+    showChangedTiles(changed);
+    // The vessel again over whatever tile it covers, on the background as a level start draws it.
+    const PixelView buffer = writablePixels(m_buffer);
+    const Rect under = intersected(vessel, kField);
+    copyPixels(buffer, under, readablePixels(m_background), under, CopyMode::SrcCopy);
+    m_drawnCount = 0;
+    drawSprite(buffer, vessel, readablePixels(m_vesselMask), readablePixels(m_vessel));
+    return true;
+}
+
+void Scene::showChangedTiles(const std::vector<std::pair<int32_t, int32_t>> &tiles)
+{
+    const PixelView buffer = writablePixels(m_buffer);
+    m_changedCount = 0;
+    for (const auto &[c, r] : tiles) {
+        copyPixels(buffer, tileRect(c, r), readablePixels(m_background), tileRect(c, r),
+                   CopyMode::SrcCopy);
+        noteChanged(tileRect(c, r));
+    }
+    if (m_changedCount == m_changed.size()) {
+        // More tiles than the list holds: say the whole band.
+        m_changed[0] = kPresentedBand;
+        m_changedCount = 1;
     }
 }
 

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace talvo {
 
@@ -35,6 +37,14 @@ public:
     // that frame detach, that is copy, the whole buffer.
     const QImage &buffer() const;
 
+    // Brings the level start's drawing up to date after some tiles of the map changed, the
+    // vessel where it was: only the tiles that look different are drawn again, then the border
+    // and the vessel over them, and the result is what drawLevel gives. False, with nothing
+    // drawn, where that cannot be: the vessel moved, or a changed tile has no picture of its own
+    // or before it to repeat. For a level editor's map that changes under the pointer; the bots
+    // the first frame drew are not drawn again.
+    bool redrawChangedTiles(const Flight &flight);
+
     // Where in the presented band the last frame may differ from the one before it: the sprites
     // of both frames, clipped to the band, or the whole band after a level start. Pixels of the
     // band outside these rectangles are the same as in the previous frame. Valid until the next
@@ -45,6 +55,12 @@ private:
     // The tests look at the other bitmaps through this.
     friend struct SceneTestAccess;
 
+    // Each tile's picture: the cell of the tile sheet it shows, or none.
+    static constexpr int16_t kNoPicture = -1;
+    using TilePictures = std::array<int16_t, kMapCells>;
+    static TilePictures tilePictures(const TileMap &map);
+    void drawTile(int32_t column, int32_t row, int16_t picture);
+    void showChangedTiles(const std::vector<std::pair<int32_t, int32_t>> &tiles);
     void drawMap(const TileMap &map);
     void drawBorder();
     void cutOutSprites();
@@ -53,6 +69,9 @@ private:
     void noteChanged(const Rect &rect);
 
     SpriteSheets m_sheets;
+    // What the last level start drew: each tile's picture and where the vessel stood.
+    TilePictures m_pictures{};
+    Rect m_vesselDrawn{};
 
     // Declared in the order of their creation.
     QImage m_buffer;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/fixturemap.h"
 #include "levelpictures/picture.h"
+#include "support/fixturemap.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +46,38 @@ TEST(LevelPicture, RouteIsDrawnOverTheVesselsPath)
     for (int x : {100, 300})
         EXPECT_EQ(drawn.pixel(x, 240 - kPresentedTop), plain.pixel(x, 240 - kPresentedTop));
     EXPECT_EQ(drawn.pixel(500, 233 - kPresentedTop), plain.pixel(500, 233 - kPresentedTop));
+}
+
+// The canvas under a designer's brush: after every edit its picture is the one a fresh drawing
+// of the map gives, whether the edit could be drawn tile by tile or not.
+TEST(LevelCanvas, EachPictureIsAFreshDrawingOfItsMap)
+{
+    struct Edit
+    {
+        const char *what;
+        int32_t column;
+        int32_t row;
+        uint8_t code;
+        int32_t level;
+    };
+    const std::vector<Edit> edits = {
+        {"a wall in the corridor", 12, 8, 2, 0},
+        {"a code that repeats the tile before it", 12, 9, 200, 0},
+        {"the tile it repeats", 11, 9, kTileBeacon, 0},
+        {"at the edge, under the border", 0, 9, kTileFloor, 0},
+        {"on the start pad, beside the vessel", 2, 8, kTileFloor, 0},
+        {"the start pad broken: the vessel moves", 3, 9, kTileFloor, 0},
+        {"the start pad back", 3, 9, kTileStart, 0},
+        {"the scan begins with a code that has no picture", 0, 0, 250, 0},
+        {"another level", 14, 8, kTileHaven, 3},
+    };
+    TileMap map = corridor();
+    LevelCanvas canvas;
+    EXPECT_EQ(canvas.picture(map, 0), levelPicture(map, 0));
+    for (const Edit &edit : edits) {
+        map[size_t(mapIndex(edit.column, edit.row))] = edit.code;
+        EXPECT_EQ(canvas.picture(map, edit.level), levelPicture(map, edit.level)) << edit.what;
+    }
 }
 
 } // namespace

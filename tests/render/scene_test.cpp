@@ -215,6 +215,71 @@ TEST(SceneMap, LeadingCodesAbove23KeepThePreviousLevelsPicture)
                     }));
 }
 
+// A designer's edit: only the tiles that look different are drawn again, and the frame is the
+// one a level start on the new map draws, border and vessel included.
+TEST(SceneMapEdit, RedrawsOnlyTheTilesThatLookDifferent)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<std::tuple<int, int, uint8_t>> cells; // column, row, code; the rest floor
+        std::vector<Rect> changed;
+    };
+    const std::vector<Case> cases = {
+        {"one wall", {{5, 5, 2}}, {{130, 130, 156, 156}}},
+        {"at the edge, under the border", {{0, 7, kTileBeacon}}, {{0, 182, 26, 208}}},
+        {"under the vessel", {{11, 9, 6}}, {{286, 234, 312, 260}}},
+        {"a repeat follows the tile before it",
+         {{7, 4, kTileHaven}, {8, 4, 200}},
+         {{182, 104, 208, 130}, {208, 104, 234, 130}}},
+        {"a code that looks as the floor it repeats", {{9, 6, 99}}, {}},
+        {"row 0, never presented", {{4, 0, 2}}, {}},
+    };
+    const SpriteSheets sheets = tellingSheets();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene(sheets);
+        Flight flight = floorGame();
+        scene.drawLevel(flight);
+        for (auto [column, row, code] : c.cells)
+            flight.map[size_t(mapIndex(column, row))] = code;
+        ASSERT_TRUE(scene.redrawChangedTiles(flight));
+
+        Scene fresh(sheets);
+        fresh.drawLevel(flight);
+        expectSameImage(scene.buffer(), fresh.buffer());
+        expectSameImage(background(scene), background(fresh));
+        const auto rects = scene.changedRects();
+        EXPECT_EQ(std::vector<Rect>(rects.begin(), rects.end()), c.changed);
+    }
+}
+
+TEST(SceneMapEdit, LeavesToALevelStartWhatOnlyItDrawsRight)
+{
+    const SpriteSheets sheets = tellingSheets();
+    const std::vector<std::pair<const char *, std::function<void(Flight &)>>> cases = {
+        {"the vessel moved",
+         [](Flight &flight) {
+             flight.vessel.x += 26;
+         }},
+        {"the scan begins with a code that has no picture",
+         [](Flight &flight) {
+             flight.map[size_t(mapIndex(0, 0))] = 30;
+         }},
+    };
+    for (const auto &[name, edit] : cases) {
+        SCOPED_TRACE(name);
+        Scene scene(sheets);
+        Flight flight = floorGame();
+        scene.drawLevel(flight);
+        const QImage before = scene.buffer().copy();
+        flight.map[size_t(mapIndex(5, 5))] = 2;
+        edit(flight);
+        EXPECT_FALSE(scene.redrawChangedTiles(flight));
+        expectSameImage(scene.buffer(), before);
+    }
+}
+
 TEST(SceneBorder, OutlinesThePresentedBandExactly)
 {
     Scene scene(embeddedSheets());
