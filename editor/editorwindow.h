@@ -3,35 +3,33 @@
 
 #include "editordialogs.h"
 #include "leveldocument.h"
-#include "levelfiles.h"
-#include "model/game.h"
+#include "levelpictures/picture.h"
 #include "proofrunner.h"
-#include "recentfiles.h"
+#include "recoverykeeper.h"
+#include "setfiles.h"
+#include "testflight.h"
+#include "verdicts.h"
 
-#include <QIcon>
-#include <QLabel>
 #include <QMainWindow>
-#include <QTimer>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
+
+class QLabel;
 
 namespace Ui {
 class EditorWindow;
 }
 
-namespace talvo {
-class FlightScreen;
-}
-
 namespace talvo::editor {
 
+class LevelList;
 class MapView;
+class Palette;
+class ProofPanel;
 
-// The level editor's window: the set's levels, the map of the one chosen, its palette and its
-// live proof. It only wires: edits go to the LevelDocument, pictures come from the game's scene,
-// the proof from the level analysis, and a test flight is the game's own flight screen.
+// The level editor's window. It only wires: edits go to the LevelDocument; the palette, the level
+// list and the proof panel show them; the files, the recovery and the test flight each keep their
+// own part; the proof comes from the level analysis, run by the ProofRunner.
 class EditorWindow : public QMainWindow
 {
     Q_OBJECT
@@ -69,96 +67,62 @@ private:
     enum class Tool { Paint, Fill, Pick };
 
     void layOut();
-    void setUpPanels();
-    void connectActions();
-    void connectViews();
-    void buildPalette();
-    void refreshLevelList();
-    void fitLevelListToItsText();
-    void restoreLayout();
-    void keepLayout() const;
-    QString verdictLine(int32_t slot) const;
-    void noteLevelChecked(int32_t slot, const TileMap &map, const CheckFindings &findings);
-    QIcon levelIcon(int32_t slot);
+    void connectFileActions();
+    void connectEditActions();
+    void connectViewActions();
+    void connectPanels();
+    void giveActionsIcons();
+
+    void adopt(LevelDocument document, const QString &path, const QString &name, bool writable);
+    void openChosenFile();
+    void fillRecentMenu();
+    void showLevelList();
     void showLevel();
     void levelChanged();
     void updateTitle();
     void updateActions();
     void startProof();
-    void showFindings(const CheckFindings &findings);
-    void showPlaytest(const std::vector<PlayerTally> &players);
-    void finishPlaytest(const QuickPlaytestResult &result, const QImage &heatMap);
-    void showRefusal(const std::vector<std::string> &reasons);
-    void clearPlaytestFigures();
-    void clearProofPanel();
+    void noteFindings(const CheckFindings &findings);
+    void noteLevelChecked(int32_t slot, const TileMap &map, const CheckFindings &findings);
+    void notePlaytestEnd(const QuickPlaytestResult &result, const QImage &heatMap);
     void showHover(std::optional<Spot> spot);
+    void showStatus(const QString &text, int32_t milliseconds);
+    void zoomTo(int32_t zoom, std::optional<QPoint> around);
 
     void mapPressed(Spot spot, Qt::MouseButton button);
     void mapDragged(Spot spot);
     void mapReleased(Spot spot);
     void setBrush(const Brush &brush);
-    void showBrushInPalette();
     void setTool(Tool tool);
-
     void undo();
     void redo();
     void moveLevel(int32_t by);
-    bool save();
-    bool saveAs();
-    bool saveCopyOf(const QString &readOnlyPath);
-    bool saveTo(const QString &caption, const QString &proposed, const QString &why);
-    QString defaultSavePath(const QString &fileName) const;
-    bool writeTo(const QString &path);
-    bool confirmLevelsBeforeSave();
-    bool settleUnsaved();
-    void openDialog();
-    void fillRecentMenu();
-    void zoomTo(int32_t zoom, std::optional<QPoint> around);
-    void giveActionsIcons();
     void importLevel();
-    void exportLevel();
-    void playInGame();
+
     void fly();
     void flightEnded(std::optional<Outcome> outcome);
-    void keepRecovery();
-    void adopt(LevelDocument document, const QString &path, const QString &name, bool writable);
 
     std::unique_ptr<Ui::EditorWindow> m_ui;
     EditorDialogs &m_dialogs;
     MapView *m_mapView = nullptr;
+    QLabel *m_zoomLabel = nullptr;
 
     LevelDocument m_document;
-    QString m_path;         // empty: never saved
-    QString m_name;         // what the title calls the set
-    bool m_writable = true; // Save may write m_path
     int32_t m_slot = 0;
-
     Tool m_tool = Tool::Paint;
     Brush m_brush = Brush::tile(2);
     std::optional<Spot> m_fillFrom;
 
+    LevelVerdicts m_verdicts;
+    SetFiles m_files;
+    RecoveryKeeper m_recovery;
     ProofRunner m_proof;
-    std::optional<CheckFindings> m_findings;
-    std::optional<QImage> m_heatMap;
-    // What the proof found for a level in a slot, kept for the warnings when saving.
-    struct Verdict
-    {
-        std::optional<std::string> failure; // the check's first problem
-        std::optional<bool> oracleWon;      // once its playtest ran to the end
-    };
-    std::map<std::pair<int32_t, TileMap>, Verdict> m_verdicts;
-    std::map<std::pair<int32_t, TileMap>, QIcon> m_icons;
-    // Levels won in a test flight, in the slot they were flown in.
-    std::set<std::pair<int32_t, TileMap>> m_flown;
+    TestFlight m_flight;
+    levels::LevelCanvas m_canvas;
 
-    Game m_flightGame;
-    std::unique_ptr<FlightScreen> m_flightScreen;
-    bool m_flying = false;
-
-    RecentFiles m_recent;
-    QLabel *m_zoomLabel = nullptr;
-    RecoveryFile m_recovery;
-    QTimer m_recoveryTimer;
+    Palette *m_palette = nullptr;
+    LevelList *m_levelList = nullptr;
+    std::unique_ptr<ProofPanel> m_proofPanel;
 };
 
 } // namespace talvo::editor

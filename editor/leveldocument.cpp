@@ -10,6 +10,15 @@
 
 namespace talvo::editor {
 
+Brush Brush::pickedUp(uint8_t code)
+{
+    if (std::find(kStartPad.begin(), kStartPad.end(), code) != kStartPad.end())
+        return {Kind::StartPad, 0};
+    if (std::find(kGoalPad.begin(), kGoalPad.end(), code) != kGoalPad.end())
+        return {Kind::GoalPad, 0};
+    return tile(code);
+}
+
 namespace {
 
 // Written in the level notation, so the border is what a level author would write.

@@ -30,6 +30,8 @@ struct Brush
     uint8_t code = 0; // for Tile
 
     static Brush tile(uint8_t code) { return {Kind::Tile, code}; }
+    // What picking up a tile of the map gives: a piece of a pad picks up the whole pad.
+    static Brush pickedUp(uint8_t code);
     friend bool operator==(const Brush &, const Brush &) = default;
 };
 

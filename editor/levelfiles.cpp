@@ -145,4 +145,10 @@ std::optional<RecoveryFile::Orphan> RecoveryFile::findOrphan()
     return newest;
 }
 
+bool writableInPlace(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.isWritable() && QFileInfo(file.absolutePath()).isWritable();
+}
+
 } // namespace talvo::editor

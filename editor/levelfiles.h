@@ -24,6 +24,10 @@ OpenedSet readLevelSetFile(const QString &path);
 // stays whole until the new one is. An error text, or empty.
 QString writeLevelSetFile(const QString &path, const std::vector<TileMap> &levels);
 
+// Whether Save may write the file where it is: the file and its folder writable (a save
+// replaces the file through a new one beside it).
+bool writableInPlace(const QString &path);
+
 // Where a set goes by default that was opened from a place the user cannot write.
 QString userLevelDirectory();
 // The set the game installs, if it is found beside this program or where the game installs it.

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "analysis.h"
+
+#include <QImage>
+#include <optional>
+
+namespace Ui {
+class EditorWindow;
+}
+
+namespace talvo::editor {
+
+// The side panel's account of the live proof: the check's verdict and problems, the route, each
+// simulated player's wins with their interval, the progress, and the heat map's legend. It keeps
+// what the proof found for the level on screen, which the map draws.
+class ProofPanel
+{
+public:
+    explicit ProofPanel(Ui::EditorWindow &ui);
+
+    // "Checking..." and nothing else: a new proof has begun.
+    void clear();
+    void showFindings(const CheckFindings &findings);
+    void showPlaytest(const std::vector<PlayerTally> &players);
+    // The playtest's end: its heat map, or why nothing was flown.
+    void finish(const QuickPlaytestResult &result, const QImage &heatMap);
+
+    const std::optional<CheckFindings> &findings() const { return m_findings; }
+    const std::optional<QImage> &heatMap() const { return m_heatMap; }
+
+private:
+    void setUpPlayerTable();
+    void showRoute(const CheckFindings &findings);
+    void showRefusal(const std::vector<std::string> &reasons);
+    void clearPlaytestFigures();
+
+    Ui::EditorWindow &m_ui;
+    std::optional<CheckFindings> m_findings;
+    std::optional<QImage> m_heatMap;
+};
+
+} // namespace talvo::editor
