@@ -328,6 +328,7 @@ void EditorWindow::levelChanged()
     startProof();
     updateTitle();
     updateActions();
+    m_recovery.keepSoon();
 }
 
 void EditorWindow::updateTitle()

@@ -9,6 +9,8 @@ namespace talvo::editor {
 namespace {
 
 constexpr int32_t kRecoverySeconds = 30;
+// After an edit: long enough that a drag's steps are one write, short enough to lose little.
+constexpr int32_t kAfterEditMilliseconds = 1500;
 
 // The tests shorten it.
 int32_t recoverySeconds()
@@ -39,6 +41,14 @@ RecoveryKeeper::RecoveryKeeper(const LevelDocument &document, std::function<QStr
 {
     connect(&m_timer, &QTimer::timeout, this, &RecoveryKeeper::keep);
     m_timer.start(recoverySeconds() * 1000);
+    m_soon.setSingleShot(true);
+    m_soon.setInterval(kAfterEditMilliseconds);
+    connect(&m_soon, &QTimer::timeout, this, &RecoveryKeeper::keep);
+}
+
+void RecoveryKeeper::keepSoon()
+{
+    m_soon.start();
 }
 
 void RecoveryKeeper::keep()

@@ -12,9 +12,9 @@
 
 namespace talvo::editor {
 
-// Unsaved edits kept in a file of this process every little while, so that a crash or a kill
-// loses at most those seconds; and the edits a run that did not close normally left behind,
-// offered back.
+// Unsaved edits kept in a file of this process a moment after each edit, and every little while
+// besides, so that a crash or a kill loses at most that moment; and the edits a run that did not
+// close normally left behind, offered back.
 class RecoveryKeeper : public QObject
 {
     Q_OBJECT
@@ -23,8 +23,10 @@ public:
     // Keeps `document`'s unsaved edits of the set at `source()` (empty for a set never saved).
     RecoveryKeeper(const LevelDocument &document, std::function<QString()> source);
 
-    // Now, as after a save or an edit that must not wait for the timer.
+    // Now, as after a save.
     void keep();
+    // A moment after an edit, so that a burst of edits is written once.
+    void keepSoon();
     // On a normal close: nothing to recover.
     void discard();
 
@@ -42,6 +44,7 @@ private:
     std::function<QString()> m_source;
     RecoveryFile m_file;
     QTimer m_timer;
+    QTimer m_soon;
 };
 
 } // namespace talvo::editor

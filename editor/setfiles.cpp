@@ -268,9 +268,25 @@ void SetFiles::exportLevel(int32_t slot)
                        kStatusMilliseconds);
 }
 
+bool SetFiles::saveForTheGame()
+{
+    if (m_path.isEmpty() || !m_writable)
+        return save(); // asks where, which is question enough
+    if (!m_document.modified())
+        return true;
+    // The game reads the file: the edits must be in it, and overwriting it is the person's call.
+    if (!m_dialogs.confirm(&m_window, QStringLiteral("The game plays the level set as it is "
+                                                     "saved. Save your changes to %1 first?")
+                                          .arg(m_path))) {
+        emit statusMessage(QStringLiteral("Not played: the changes are not saved."), 0);
+        return false;
+    }
+    return save();
+}
+
 void SetFiles::playInGame()
 {
-    if ((m_document.modified() || m_path.isEmpty() || !m_writable) && !save())
+    if (!saveForTheGame())
         return;
     const QString game = findGame();
     if (game.isEmpty()) {

@@ -45,7 +45,7 @@ public:
     // The text of a level read into `slot`; false when nothing changed.
     bool importLevel(int32_t slot);
     void exportLevel(int32_t slot);
-    // The game on the saved set, saved first when needed.
+    // The game on the saved set, once the edits are saved (asked first).
     void playInGame();
 
 signals:
@@ -53,6 +53,7 @@ signals:
     void saved();
 
 private:
+    bool saveForTheGame();
     bool saveCopyOf(const QString &readOnlyPath);
     bool saveTo(const QString &caption, const QString &proposed, const QString &why);
     bool writeTo(const QString &path);

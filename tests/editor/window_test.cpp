@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's window offscreen, with its boxes and file dialogs answered by the test.
 #include "editor/leveldocument.h"
+#include "editor/levelfiles.h"
 #include "editor/mapview.h"
 #include "editor/recovery.h"
 #include "scripteddialogs.h"
@@ -311,6 +312,52 @@ TEST(EditorWindow, TheRecoveryQuestionSaysWhatWasKeptAndWhen)
     EXPECT_TRUE(question.endsWith(QStringLiteral(". Open them? If not, they are discarded.")))
         << question.toStdString();
     EXPECT_FALSE(std::filesystem::exists(dir.file("talvo/editor-recovery-999999999.dat")));
+}
+
+// A crash a moment after an edit loses nothing: the edit reaches the recovery file without
+// waiting for the periodic snapshot.
+TEST(EditorWindow, AnEditIsKeptForRecoveryAMomentAfterIt)
+{
+    TempDir dir;
+    const test::ScopedEnvironment stateHome("XDG_STATE_HOME", dir.path());
+    ScriptedDialogs dialogs;
+    EditorWindow window(dialogs);
+    window.paintStroke({{9, 9}});
+    const std::filesystem::path kept =
+        dir.file("talvo/editor-recovery-" + std::to_string(getpid()) + ".dat");
+    QTest::qWait(2500);
+    ASSERT_TRUE(std::filesystem::exists(kept));
+    const std::string bytes = test::readFileText(kept);
+    const auto recovered = decodeRecovery(bytes);
+    ASSERT_TRUE(recovered);
+    EXPECT_EQ(recovered->levels, window.document().levels());
+    EXPECT_EQ(recovered->levels[0][size_t(mapIndex(9, 9))], 2);
+}
+
+// The game reads the file, so Play in the Game needs the edits saved; writing over the set is
+// asked, not done behind the designer's back.
+TEST(EditorWindow, PlayInTheGameAsksBeforeSavingOverTheSet)
+{
+    TempDir dir;
+    const std::filesystem::path file = dir.file("mine.dat");
+    ASSERT_EQ(writeLevelSetFile(pathOf(file), LevelDocument().levels()), QString());
+    const std::string saved = test::readFileText(file);
+    ScriptedDialogs dialogs;
+    EditorWindow window(dialogs);
+    ASSERT_TRUE(window.openFile(pathOf(file)));
+    window.paintStroke({{9, 9}});
+
+    dialogs.answers = {false};
+    window.ui().actionPlayInGame->trigger();
+    ASSERT_EQ(dialogs.questions.size(), 1);
+    EXPECT_EQ(dialogs.questions[0],
+              QStringLiteral("The game plays the level set as it is saved. Save your changes to "
+                             "%1 first?")
+                  .arg(pathOf(file)));
+    EXPECT_EQ(test::readFileText(file), saved);
+    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_EQ(window.statusBar()->currentMessage(),
+              QStringLiteral("Not played: the changes are not saved."));
 }
 
 TEST(EditorWindow, TheZoomAndTheSplittersAreAsTheyWereLeft)
