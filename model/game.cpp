@@ -21,9 +21,13 @@ void Game::prepareLevel()
     applyLevelParameters(m_flight, m_record.level, m_record.grades());
 }
 
-LevelReadResult Game::loadLevelMap(const std::string &levelFile)
+LevelReadResult Game::startLevel(const std::string &levelFile, uint64_t seed)
 {
-    return readLevel(levelFile.c_str(), m_flight.level, m_flight.map);
+    prepareLevel();
+    const LevelReadResult read = readLevel(levelFile.c_str(), m_flight.level, m_flight.map);
+    if (read.kind == LevelReadResult::Kind::Loaded)
+        launch(seed);
+    return read;
 }
 
 void Game::launch(uint64_t seed)
@@ -38,7 +42,7 @@ void Game::startLevelOnMap(const TileMap &map, uint64_t seed, Bots bots)
     prepareLevel();
     if (bots == Bots::None)
         m_flight.lastBot = -1;
-    useLevelMap(map);
+    m_flight.map = map;
     launch(seed);
 }
 

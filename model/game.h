@@ -33,16 +33,13 @@ public:
     // Back to level 0 without upgrades.
     void restart();
 
-    // A level start comes in three steps: the parameters of the recorded level and grades, the
-    // level's map, then the start and goal points and the bots from `seed` (the game passes the
-    // clock; a seed reproduces the bots).
-    void prepareLevel();
-    // Reads the level's map from a level file; launch only when it is Loaded.
-    LevelReadResult loadLevelMap(const std::string &levelFile);
-    void useLevelMap(const TileMap &map) { m_flight.map = map; }
-    void launch(uint64_t seed);
-    // All three, with the map given in memory instead of read from a level file. The level tools
-    // also fly a level with no live bots, to see the way itself.
+    // Starts the recorded level in one call: the parameters of its level and grades, its map
+    // from the level file, then the start and goal points and the bots from `seed` (the game
+    // passes the clock; a seed reproduces the bots). Unless the map is Loaded the flight is not
+    // launched: it has its level's parameters and no map to fly.
+    LevelReadResult startLevel(const std::string &levelFile, uint64_t seed);
+    // The same with the map given in memory (a level editor's). The level tools also fly a
+    // level with no live bots, to see the way itself.
     enum class Bots { Live, None };
     void startLevelOnMap(const TileMap &map, uint64_t seed, Bots bots = Bots::Live);
     // The level file could not be read: the game goes back to the briefing with nothing offered.
@@ -57,6 +54,9 @@ public:
     TickResult tick();
 
 private:
+    void prepareLevel();
+    void launch(uint64_t seed);
+
     CampaignRecord m_record;
     Flight m_flight;
 };

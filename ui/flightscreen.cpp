@@ -81,7 +81,34 @@ void FlightScreen::paintEvent(QPaintEvent *event)
 
 void FlightScreen::runLevelStart()
 {
-    m_game.prepareLevel();
+    startLevelInGame();
+    showLevelParameters();
+    if (m_levelRead.kind == LevelReadResult::Kind::Loaded) {
+        m_scene.drawLevel(m_game.flight());
+        m_ui->playfield->present();
+        finishLevelStart();
+        return;
+    }
+    // The box that reports the file must not open inside the show event: it opens as soon as
+    // the showing is over, or at the first tick or key if one comes before. Once per showing,
+    // also when a paint comes while the box is open.
+    m_levelFileReportDue = true;
+    QMetaObject::invokeMethod(this, &FlightScreen::reportLevelFile, Qt::QueuedConnection);
+}
+
+void FlightScreen::startLevelInGame()
+{
+    if (m_levelMap) {
+        m_game.startLevelOnMap(*m_levelMap, m_seedSource());
+        m_levelRead = {};
+    } else {
+        m_levelRead = m_game.startLevel(m_levelFile.toStdString(), m_seedSource());
+    }
+}
+
+// The caption and gauges of the level's parameters, shown also when its map cannot be read.
+void FlightScreen::showLevelParameters()
+{
     const Flight &flight = m_game.flight();
     setWindowTitle(levelCaption(flight.level));
     m_ui->fuelGauge->setForeColor(kColorGreen);
@@ -92,31 +119,6 @@ void FlightScreen::runLevelStart()
     m_ui->fuelGauge->setProgress(flight.fuel);
     m_ui->shieldGauge->setProgress(flight.shield);
     m_ui->shieldGauge->setForeColor(kColorGreen);
-
-    if (readLevelMap())
-        finishLevelStart();
-}
-
-bool FlightScreen::readLevelMap()
-{
-    if (m_levelMap) {
-        m_game.useLevelMap(*m_levelMap);
-        m_levelRead = {};
-    } else {
-        m_levelRead = m_game.loadLevelMap(m_levelFile.toStdString());
-    }
-    if (m_levelRead.kind == LevelReadResult::Kind::Loaded) {
-        m_game.launch(m_seedSource());
-        m_scene.drawLevel(m_game.flight());
-        m_ui->playfield->present();
-        return true;
-    }
-    // The box that reports the file must not open inside the show event: it opens as soon as
-    // the showing is over, or at the first tick or key if one comes before. Once per showing,
-    // also when a paint comes while the box is open.
-    m_levelFileReportDue = true;
-    QMetaObject::invokeMethod(this, &FlightScreen::reportLevelFile, Qt::QueuedConnection);
-    return false;
 }
 
 void FlightScreen::reportLevelFile()

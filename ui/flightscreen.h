@@ -66,7 +66,8 @@ private:
     void explainTurboIndicator();
 
     void runLevelStart();
-    bool readLevelMap();
+    void startLevelInGame();
+    void showLevelParameters();
     void reportLevelFile();
     void finishLevelStart();
     void showFuel();

@@ -168,8 +168,7 @@ TEST_F(WholeCampaign, ALevelAbandonedAfterAnUpgradeOffersNoOther)
 
     test::TempDir dir;
     const auto path = dir.write(kLevelFileName, std::vector<unsigned char>(100, kTileFloor));
-    game.prepareLevel();
-    ASSERT_EQ(game.loadLevelMap(path).kind, LevelReadResult::Kind::IoError);
+    ASSERT_EQ(game.startLevel(path, 1).kind, LevelReadResult::Kind::IoError);
     game.abandonLevel();
     EXPECT_EQ(record, (CampaignRecord{1, 0, 6, 5, true}));
     EXPECT_EQ(upgradeOptions(record), (UpgradeOptions{false, false, false, Upgrade::Shield}));
