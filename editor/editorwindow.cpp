@@ -10,6 +10,7 @@
 #include "proofpanel.h"
 #include "tilewords.h"
 #include "ui_editorwindow.h"
+#include "wording.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -89,7 +90,11 @@ void EditorWindow::layOut()
     m_ui->mainSplitter->setStretchFactor(1, 1);
     m_ui->sideSplitter->setStretchFactor(0, 1);
     m_ui->sideSplitter->setStretchFactor(1, 0);
-    m_ui->mainSplitter->setSizes({200, width() - 560, 360});
+    // The list as narrow as its text allows, the side as wide as its table needs; the map the
+    // rest, which on a screen 1280 pixels wide is all of it at its own size.
+    constexpr int32_t kSideWidth = 330;
+    const int32_t listWidth = m_ui->levelList->minimumSizeHint().width();
+    m_ui->mainSplitter->setSizes({listWidth, width() - listWidth - kSideWidth, kSideWidth});
     restoreLayout(*this, *m_ui->mainSplitter, *m_ui->sideSplitter, *m_mapView);
 }
 
@@ -544,10 +549,7 @@ void EditorWindow::fly()
     m_document.endStroke();
     const std::vector<std::string> padFaults = padProblems(m_document.level(m_slot), m_slot);
     if (!padFaults.empty()) {
-        QStringList lines;
-        for (const std::string &fault : padFaults)
-            lines << QString::fromStdString(fault);
-        const QString text = QStringLiteral("Cannot fly: ") + lines.join(QStringLiteral("; "));
+        const QString text = QStringLiteral("Cannot fly: ") + reasonLines(padFaults);
         m_ui->flightLabel->setText(text);
         m_dialogs.showMessage(this, text);
         return;

@@ -3,6 +3,7 @@
 
 #include "analysis.h"
 #include "levelpictures/picture.h"
+#include "wording.h"
 
 #include <QListWidget>
 #include <QStyle>
@@ -26,14 +27,6 @@ QString verdictLine(const Verdict *verdict)
         parts << (*verdict->oracleWon ? QStringLiteral("oracle won")
                                       : QStringLiteral("oracle lost"));
     return parts.join(QStringLiteral(", "));
-}
-
-QString sentence(const std::string &words)
-{
-    QString text = QString::fromStdString(words);
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text;
 }
 
 LevelList::LevelList(QListWidget &list) : QObject(&list), m_list(list)
@@ -116,8 +109,12 @@ void LevelList::fitToText()
     }
     // The longest verdict a level can get, so that the list, and the map beside it, stay put as
     // the verdicts come in.
-    widest = std::max<int32_t>(
-        widest, metrics.horizontalAdvance(QStringLiteral("fails the check, oracle lost")));
+    for (const bool fails : {false, true}) {
+        for (const bool won : {false, true}) {
+            const Verdict verdict{fails ? std::optional<std::string>("") : std::nullopt, won};
+            widest = std::max<int32_t>(widest, metrics.horizontalAdvance(verdictLine(&verdict)));
+        }
+    }
     const int32_t scrollBar = m_list.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     m_list.setMinimumWidth(m_list.iconSize().width() + widest + scrollBar +
                            4 * m_list.frameWidth() + 24);

@@ -44,7 +44,4 @@ private:
 // "passes the check, oracle won" and the like, or "checking" before the check has answered.
 QString verdictLine(const Verdict *verdict);
 
-// The check's words begin with the level in lower case; a line of its own begins with a capital.
-QString sentence(const std::string &words);
-
 } // namespace talvo::editor

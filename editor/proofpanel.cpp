@@ -5,6 +5,7 @@
 #include "levelanalysis/profiles.h"
 #include "levelpictures/playtestpicture.h"
 #include "ui_editorwindow.h"
+#include "wording.h"
 
 #include <QHeaderView>
 
@@ -164,10 +165,7 @@ void ProofPanel::showRefusal(const std::vector<std::string> &reasons)
     // Nothing was flown: no figures, no heat map.
     m_heatMap.reset();
     clearPlaytestFigures();
-    QStringList lines;
-    for (const std::string &reason : reasons)
-        lines << QString::fromStdString(reason);
-    m_ui.playtestLabel->setText(QStringLiteral("Not flown: ") + lines.join(QStringLiteral("; ")));
+    m_ui.playtestLabel->setText(QStringLiteral("Not flown: ") + reasonLines(reasons));
 }
 
 } // namespace talvo::editor

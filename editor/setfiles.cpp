@@ -2,7 +2,7 @@
 #include "setfiles.h"
 
 #include "analysis.h"
-#include "levellist.h"
+#include "wording.h"
 
 #include <QCoreApplication>
 #include <QDir>

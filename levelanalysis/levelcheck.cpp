@@ -67,6 +67,7 @@ bool checkPad(const TileMap &map, const PadShape &pad, Findings &findings)
 {
     const size_t before = findings.count();
     const std::string anchorGlyph = tileGlyph(pad.codes[3]);
+    const std::string anchorWords = tileWords(pad.codes[3]);
     std::vector<Cell> anchors;
     std::vector<Cell> pieces;
     for (int32_t r = 0; r < kRows; ++r) {
@@ -83,7 +84,7 @@ bool checkPad(const TileMap &map, const PadShape &pad, Findings &findings)
             findings.anywhere(std::string("no ") + pad.name);
         } else {
             findings.at(pieces.front(), std::string("a piece of a ") + pad.name +
-                                            " without its tile " + anchorGlyph);
+                                            " without its tile " + anchorWords);
         }
         return false;
     }
@@ -97,7 +98,7 @@ bool checkPad(const TileMap &map, const PadShape &pad, Findings &findings)
     const Cell anchor = anchors[0];
     if (anchor.column < 1 || anchor.row < 1) {
         findings.at(anchor, std::string("the ") + pad.name +
-                                " needs the tiles above and to the left of " + anchorGlyph);
+                                " needs the tiles above and to the left of " + anchorWords);
         return false;
     }
     const std::array<Cell, 3> spots = {Cell{anchor.column - 1, anchor.row - 1},
@@ -107,13 +108,13 @@ bool checkPad(const TileMap &map, const PadShape &pad, Findings &findings)
         const uint8_t found = tileAt(map, spots[k]);
         if (found != pad.codes[k]) {
             findings.at(spots[k], std::string("the ") + pad.name + " needs " +
-                                      tileGlyph(pad.codes[k]) + " here, found " + tileGlyph(found));
+                                      tileWords(pad.codes[k]) + " here, found " + tileWords(found));
         }
     }
     for (const Cell piece : pieces) {
         if (piece != spots[0] && piece != spots[1] && piece != spots[2]) {
             findings.at(piece,
-                        "a stray piece " + tileGlyph(tileAt(map, piece)) + " of a " + pad.name);
+                        "a stray piece " + tileWords(tileAt(map, piece)) + " of a " + pad.name);
         }
     }
     if (spots[0].row == 0) {

@@ -68,6 +68,13 @@ std::string tileGlyph(uint8_t code)
     return buf;
 }
 
+std::string tileWords(uint8_t code)
+{
+    const std::string what =
+        code < kTilePictures ? std::string(kTileKinds[code].name) : "code " + std::to_string(code);
+    return tileGlyph(code) + " (" + what + ")";
+}
+
 std::optional<uint8_t> tileCode(char left, char right)
 {
     const int high = hexValue(left);

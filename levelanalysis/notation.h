@@ -21,6 +21,10 @@ inline constexpr char kCommentChar = ';';
 // hex digits for the rest.
 std::string tileGlyph(uint8_t code);
 
+// A tile as a message names it, for a reader of the notation and a designer in the editor alike:
+// its glyph and what it is, as in "/S (start pad, upper left)" or "2a (code 42)".
+std::string tileWords(uint8_t code);
+
 // The code two characters stand for: a picture, or two hex digits of either case (so every code,
 // 0..23 included, can also be written in hex).
 std::optional<uint8_t> tileCode(char left, char right);

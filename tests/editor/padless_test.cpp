@@ -92,7 +92,9 @@ TEST(EditorWindowWithoutPads, EveryWayToALevelWithoutAWholePadIsShownAsNotFlownA
              choosePalette(w, QStringLiteral("15  open floor"));
              click(w, kGoalTopLeft);
          },
-         0, "level 0, column 18, row 14: the goal pad needs /G here, found ..",
+         0,
+         "level 0, column 18, row 14: the goal pad needs /G (goal pad, upper left) here, found .. "
+         "(open floor)",
          "Check: 1 problem, marked on the map."},
         {"paint open floor on a corner of the start pad, the route hidden",
          [](EditorWindow &w, ScriptedDialogs &, const TempDir &) {
@@ -100,7 +102,9 @@ TEST(EditorWindowWithoutPads, EveryWayToALevelWithoutAWholePadIsShownAsNotFlownA
              choosePalette(w, QStringLiteral("15  open floor"));
              click(w, kStartAnchor);
          },
-         0, "level 0, column 3, row 4: a piece of a start pad without its tile S/",
+         0,
+         "level 0, column 3, row 4: a piece of a start pad without its tile S/ (start pad, lower "
+         "right)",
          "Check: 1 problem, marked on the map."},
         {"fill a rectangle over the goal pad",
          [](EditorWindow &w, ScriptedDialogs &, const TempDir &) {
@@ -146,14 +150,14 @@ TEST(EditorWindowWithoutPads, EveryWayToALevelWithoutAWholePadIsShownAsNotFlownA
              dialogs.answers = {true};
              w.ui().actionOpen->trigger();
          },
-         0, "level 0: no start pad; level 0: no goal pad", "Check: 2 problems."},
+         0, "level 0: no start pad\nlevel 0: no goal pad", "Check: 2 problems."},
         {"open a file of zeros as from the command line, answering yes",
          [](EditorWindow &w, ScriptedDialogs &dialogs, const TempDir &dir) {
              dialogs.answers = {true};
              ASSERT_TRUE(
                  w.openFile(pathOf(dir.write("zeros.dat", std::vector<unsigned char>(4370, 0)))));
          },
-         0, "level 0: no start pad; level 0: no goal pad", "Check: 2 problems."},
+         0, "level 0: no start pad\nlevel 0: no goal pad", "Check: 2 problems."},
     };
     for (const Way &way : ways) {
         SCOPED_TRACE(way.name);

@@ -4,6 +4,7 @@
 #include "editor/levelfiles.h"
 #include "editor/mapview.h"
 #include "editor/recovery.h"
+#include "editor/wording.h"
 #include "scripteddialogs.h"
 #include "support/tempdir.h"
 #include "ui_editorwindow.h"
@@ -358,6 +359,31 @@ TEST(EditorWindow, PlayInTheGameAsksBeforeSavingOverTheSet)
     EXPECT_TRUE(window.isWindowModified());
     EXPECT_EQ(window.statusBar()->currentMessage(),
               QStringLiteral("Not played: the changes are not saved."));
+}
+
+// The level list is as wide before the verdicts come in as after, so the map beside it stays
+// put under the designer's pointer.
+TEST(EditorWindow, TheLevelListKeepsItsWidthAsTheVerdictsComeIn)
+{
+    ScriptedDialogs dialogs;
+    EditorWindow window(dialogs);
+    window.ui().flightsSpin->setValue(10);
+    emit window.ui().flightsSpin->editingFinished();
+    const int before = window.ui().levelList->minimumWidth();
+    ASSERT_TRUE(test::settleEverything(window));
+    ASSERT_TRUE(window.ui().levelList->item(0)->text().endsWith(
+        QStringLiteral("passes the check, oracle won")))
+        << window.ui().levelList->item(0)->text().toStdString();
+    EXPECT_EQ(window.ui().levelList->minimumWidth(), before);
+}
+
+// A random file can give dozens of pad faults: the box and the panel show the first few.
+TEST(EditorWording, ReasonsAreOneToALineAndTheFirstFourOnly)
+{
+    EXPECT_EQ(reasonLines({"a"}), QStringLiteral("a"));
+    EXPECT_EQ(reasonLines({"a", "b", "c", "d"}), QStringLiteral("a\nb\nc\nd"));
+    EXPECT_EQ(reasonLines({"a", "b", "c", "d", "e", "f"}),
+              QStringLiteral("a\nb\nc\nd\nand 2 more, in the check's list"));
 }
 
 TEST(EditorWindow, TheZoomAndTheSplittersAreAsTheyWereLeft)

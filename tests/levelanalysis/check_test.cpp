@@ -51,17 +51,21 @@ TEST(CheckLevel, PadFaultsNameTheirTile)
     const Case cases[] = {
         {"no start pad", FixtureMap().open(1, 8, 21, 9).goalPad(18, 9), "level 4: no start pad"},
         {"no goal tile", goodLevel().set(18, 9, kTileFloor),
-         "level 4, column 17, row 8: a piece of a goal pad without its tile G/"},
+         "level 4, column 17, row 8: a piece of a goal pad without its tile G/ (goal pad, lower "
+         "right)"},
         {"piece missing", goodLevel().set(2, 9, kTileFloor),
-         "level 4, column 2, row 9: the start pad needs \\S here, found .."},
+         "level 4, column 2, row 9: the start pad needs \\S (start pad, lower left) here, found .. "
+         "(open floor)"},
         {"piece swapped", goodLevel().set(17, 8, 19).set(18, 8, 18),
-         "level 4, column 17, row 8: the goal pad needs /G here, found G\\"},
+         "level 4, column 17, row 8: the goal pad needs /G (goal pad, upper left) here, found G\\ "
+         "(goal pad, upper right)"},
         {"second start tile", goodLevel().set(12, 9, kTileStart),
          "level 4, column 12, row 9: a second start pad tile S/ (the first is at column 3, row 9)"},
         {"stray piece", goodLevel().set(10, 9, 19),
-         "level 4, column 10, row 9: a stray piece G\\ of a goal pad"},
+         "level 4, column 10, row 9: a stray piece G\\ (goal pad, upper right) of a goal pad"},
         {"start tile on the edge", goodLevel().set(3, 9, kTileFloor).set(0, 9, kTileStart),
-         "level 4, column 0, row 9: the start pad needs the tiles above and to the left of S/"},
+         "level 4, column 0, row 9: the start pad needs the tiles above and to the left of S/ "
+         "(start pad, lower right)"},
         {"pad in row 0", FixtureMap().open(1, 0, 21, 9).startPad(3, 1).goalPad(18, 9),
          "level 4, column 2, row 0: the start pad reaches into row 0, which is never shown"},
     };
@@ -90,7 +94,7 @@ TEST(CheckLevel, ProblemsKeepTheirPlaceApartFromTheWords)
     const Case cases[] = {
         {"no start pad", FixtureMap().open(1, 8, 21, 9).goalPad(18, 9), -1, -1, "no start pad"},
         {"piece missing", goodLevel().set(2, 9, kTileFloor), 2, 9,
-         "the start pad needs \\S here, found .."},
+         "the start pad needs \\S (start pad, lower left) here, found .. (open floor)"},
         {"open frame", goodLevel().open(21, 8, 22, 8), 22, 8,
          "the vessel can leave the playfield from here"},
     };
