@@ -232,6 +232,32 @@ TEST(Playtest, ObservationHoldsExactlyTheDrawnBots)
     EXPECT_EQ(observeStart(flight).botCount, 3);
 }
 
+// A flight shows each screen over one a few ticks older: whatever the new one does not show,
+// the earlier one's bots and the hidden bots alike, leaves its slot empty.
+TEST(Playtest, AScreenShownOverAnEarlierOneHoldsOnlyItsOwnBots)
+{
+    Flight flight;
+    applyLevelParameters(flight, 0, Grades{0, 6, 6});
+    flight.lastBot = 3;
+    flight.bots[0] = {310, 300, 1, 1};
+    flight.bots[1] = {380, 300, 1, 1};
+    flight.bots[2] = {500, 300, 1, 1};
+    flight.bots[3] = {520, 310, 1, 1};
+    flight.sensing = {Sensing::Near, Sensing::Blip, Sensing::Blip, Sensing::Blip};
+    Observation screen = observe(flight, false);
+    ASSERT_EQ(screen.botCount, 4);
+
+    // Two ticks on, only the nearest is shown, and the last live bot is hidden.
+    flight.sensing = {Sensing::Hidden, Sensing::Near, Sensing::Hidden, Sensing::Hidden};
+    observe(flight, false, screen);
+    ASSERT_EQ(screen.botCount, 1);
+    EXPECT_EQ(screen.bots[0], (SeenBot{380, 300}));
+    for (size_t slot = 1; slot < screen.bots.size(); ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(screen.bots[slot], SeenBot{});
+    }
+}
+
 // What a gauge's percent can stand for, as the player reads it back.
 TEST(Playtest, AGaugeReadingStandsForARangeOfUnits)
 {
