@@ -113,21 +113,4 @@ inline std::string playerName(const ::testing::TestParamInfo<const char *> &para
     return param.param;
 }
 
-// FNV-1a, 64 bits, over a run of numbers: a fingerprint of a table or a flight to record once.
-class Digest
-{
-public:
-    void add(uint64_t value)
-    {
-        for (int32_t i = 0; i < 8; ++i) {
-            m_hash ^= (value >> (8 * i)) & 0xFF;
-            m_hash *= 1099511628211ULL;
-        }
-    }
-    uint64_t value() const { return m_hash; }
-
-private:
-    uint64_t m_hash = 14695981039346656037ULL;
-};
-
 } // namespace talvo::levels::test

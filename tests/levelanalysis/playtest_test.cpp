@@ -135,7 +135,7 @@ TEST(Playtest, EachFlightEndsOneWayAndCountsOnce)
 
     PlaytestResult table;
     table.profiles.push_back({&casual, {stats}});
-    const PlaytestStamp stamp{7, 5, false, "abc"};
+    const PlaytestStamp stamp{7, 5, false, "abc", "0123456789abcdef"};
     const std::string text = textReport(table, stamp);
     EXPECT_NE(text.find("lost: time limit / out of fuel / wall / bots, % of losses"),
               std::string::npos)
@@ -143,7 +143,7 @@ TEST(Playtest, EachFlightEndsOneWayAndCountsOnce)
     EXPECT_NE(text.find("25.0 / 25.0 / 25.0 / 25.0\n"), std::string::npos) << text;
     const std::string markdown = markdownReport(table, {}, stamp);
     EXPECT_NE(markdown.find("Measured with seed 7, 5 flights per level and player, starting "
-                            "grades, level file sha256 abc."),
+                            "grades, level file sha256 abc, behaviour digest 0123456789abcdef."),
               std::string::npos)
         << markdown;
     EXPECT_NE(markdown.find("% of all flights |"), std::string::npos) << markdown;

@@ -2,6 +2,7 @@
 // The simulated players' long runs: every table and flight against their recorded fingerprint,
 // and the four players against each other over many flights.
 #include "levelanalysis/levelset.h"
+#include "levelanalysis/playdigest.h"
 #include "playerflights.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST(Playtest, TablesAndFlightsAreAsRecorded)
         for (const Row &row : m.rows) {
             SCOPED_TRACE(row.name);
             const Profile &who = profile(row.name);
-            Digest tables;
+            Fingerprint tables;
             size_t reachable = 0;
             for (const auto &table : level.tables(who)) {
                 for (uint32_t i = 0; i < level.space().size(); ++i) {
@@ -63,7 +64,7 @@ TEST(Playtest, TablesAndFlightsAreAsRecorded)
                     reachable += cost != GoalTable::kUnreachable;
                 }
             }
-            Digest flights;
+            Fingerprint flights;
             int32_t wins = 0;
             for (int32_t i = 0; i < 8; ++i) {
                 std::vector<KeyPress> presses;
@@ -71,9 +72,7 @@ TEST(Playtest, TablesAndFlightsAreAsRecorded)
                 hooks.presses = &presses;
                 const FlightResult r = playFlight(level, who, 17, i, hooks);
                 wins += r.ending == Ending::Won;
-                flights.add(uint64_t(r.ending) << 32 | uint32_t(r.ticks));
-                for (const KeyPress &press : presses)
-                    flights.add(uint64_t(press.tick) << 32 | uint32_t(press.keyCode));
+                addFlight(flights, r, presses);
             }
             EXPECT_EQ(reachable, row.reachable);
             EXPECT_EQ(tables.value(), row.tables);
