@@ -14,8 +14,6 @@ namespace {
 
 using namespace test;
 
-constexpr int32_t kNever = 1 << 30; // firstDifference() of flights that never part
-
 class PlayerKnows : public ::testing::TestWithParam<const char *>
 {};
 
@@ -43,7 +41,7 @@ TEST_P(PlayerKnows, APressLandingLateChangesNothingUntilTheScreenShowsIt)
         const int32_t at = firstDifference(onTime.decisions, delayed.decisions);
         // The screen after tick `landed` is the first that differs.
         EXPECT_GE(at, landed + 1 + who.reaction);
-        parted += at < kNever;
+        parted += at < kNeverParted;
     }
     EXPECT_GT(parted, 0) << "no late press changed a decision";
 }
@@ -78,7 +76,7 @@ TEST_P(PlayerKnows, AHiddenBotMovedChangesNothingUntilTheSensorShowsIt)
             EXPECT_LT(f.bots[0].y, kFieldHeight);
             return f;
         };
-        int32_t shown = kNever; // the first screen after the first frame that shows either
+        int32_t shown = kNeverParted; // the first screen after the first frame that shows either
         auto watching = [&shown](int32_t &screen) {
             return [&shown, &screen](const Flight &f, bool all) {
                 if (++screen > 0 && f.sensing[0] != Sensing::Hidden)
@@ -93,7 +91,7 @@ TEST_P(PlayerKnows, AHiddenBotMovedChangesNothingUntilTheSensorShowsIt)
         ASSERT_GT(shown, 100) << "the bots must come into view late";
         const int32_t at = firstDifference(near.decisions, far.decisions);
         EXPECT_GE(at, shown + who.reaction);
-        parted += at < kNever;
+        parted += at < kNeverParted;
     }
     EXPECT_GT(parted, 0) << "the bot's way changed nothing";
 }
@@ -127,7 +125,7 @@ TEST_P(PlayerKnows, AScreenReachesTheDecisionsAReactionTimeAfterItIsShown)
         });
         ASSERT_GT(screen, from);
         const int32_t at = firstDifference(plain.decisions, warned.decisions);
-        ASSERT_LT(at, kNever) << "the bot changed nothing";
+        ASSERT_LT(at, kNeverParted) << "the bot changed nothing";
         EXPECT_GE(at, from + who.reaction);
     }
 }

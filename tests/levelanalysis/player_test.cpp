@@ -125,8 +125,8 @@ TEST(Playtest, ABotIsActedOnOnlyAReactionTimeAfterTheScreenShowsIt)
     while (same < a.presses.size() && same < b.presses.size() && a.presses[same] == b.presses[same])
         ++same;
     ASSERT_LT(same, std::max(a.presses.size(), b.presses.size())) << "the bot changed nothing";
-    const int32_t parted = std::min(same < a.presses.size() ? a.presses[same].tick : 1 << 30,
-                                    same < b.presses.size() ? b.presses[same].tick : 1 << 30);
+    const int32_t parted = std::min(same < a.presses.size() ? a.presses[same].tick : kNeverParted,
+                                    same < b.presses.size() ? b.presses[same].tick : kNeverParted);
     EXPECT_GE(parted, actable);
 }
 
@@ -170,7 +170,7 @@ TEST_P(ExtraBot, TheSensorDoesNotShowChangesNothingUntilItShows)
     });
     ASSERT_GT(shown, 100) << "the bot must come into view late";
     const int32_t parted = firstDifference(a.decisions, b.decisions);
-    ASSERT_LT(parted, 1 << 30) << "the bot changed nothing";
+    ASSERT_LT(parted, kNeverParted) << "the bot changed nothing";
     if (who.seesAll)
         EXPECT_LT(parted, shown);
     else
@@ -201,7 +201,7 @@ TEST(Playtest, ALatePressChangesNothingUntilTheScreenShowsIt)
         const int32_t parted = firstDifference(onTime.decisions, delayed.decisions);
         // The screen after tick `landed` is the first to differ.
         EXPECT_GE(parted, landed + 1 + casual.reaction);
-        partedOnce = partedOnce || parted < (1 << 30);
+        partedOnce = partedOnce || parted < kNeverParted;
     }
     EXPECT_TRUE(partedOnce) << "no late press changed a decision";
 }

@@ -81,7 +81,10 @@ inline Watched fly(const PlayLevel &level, const Profile &who, Flight flight,
     return w;
 }
 
-// The tick of the first decision in which two flights part (a large number if they never do).
+// What firstDifference() gives for flights that never part: later than any flight lasts.
+inline constexpr int32_t kNeverParted = 1 << 30;
+
+// The tick of the first decision in which two flights part.
 inline int32_t firstDifference(const std::vector<DecisionAt> &a, const std::vector<DecisionAt> &b)
 {
     const size_t n = std::min(a.size(), b.size());
@@ -91,7 +94,7 @@ inline int32_t firstDifference(const std::vector<DecisionAt> &a, const std::vect
     }
     if (a.size() != b.size())
         return a.size() > n ? a[n].tick : b[n].tick;
-    return 1 << 30;
+    return kNeverParted;
 }
 
 // Two rooms joined by a slanted door with a quarter tile beside its corner: room for a tick or
