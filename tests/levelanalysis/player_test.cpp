@@ -181,7 +181,9 @@ INSTANTIATE_TEST_SUITE_P(Players, ExtraBot, ::testing::Values("casual", "oracle"
 
 // A press that lands later than meant shows on the screen later, and that screen reaches the
 // decisions a reaction time after: before then every decision is the same as if it had landed
-// on time. (A player told where its press landed would part at once.)
+// on time, and afterwards some differ. The bend's presses are far apart, so no decision falls
+// between a landing and its screen here: a player told where its presses landed passes this
+// one, and fails knowledge_test's, whose dodging hand decides in between.
 TEST(Playtest, ALatePressChangesNothingUntilTheScreenShowsIt)
 {
     const Profile &casual = profile("casual");
