@@ -89,15 +89,20 @@ void observe(const Flight &flight, bool seesAll, Observation &o)
     o.y = flight.vessel.y;
     o.fuelPercent = gaugePercent(flight.fuel, 0, kSupplyMax);
     o.shieldPercent = gaugePercent(flight.shield, 0, kSupplyMax);
-    // Every live bot is written and only those shown are counted: which are hidden changes
-    // from tick to tick, and a branch on it cost more than the writes.
+    // A slot is written for every live bot, and counted only for one shown; a hidden bot
+    // leaves it empty: which are hidden changes from tick to tick, and a branch on it cost more
+    // than the writes.
     const int32_t last = lastLiveBot(flight);
+    const int32_t before = o.botCount;
     int32_t count = 0;
     for (int32_t k = 0; k <= last; ++k) {
         const Bot &bot = flight.bots[size_t(k)];
-        o.bots[size_t(count)] = {bot.x, bot.y};
-        count += int32_t(seesAll || flight.sensing[size_t(k)] != Sensing::Hidden);
+        const bool shown = seesAll || flight.sensing[size_t(k)] != Sensing::Hidden;
+        o.bots[size_t(count)] = shown ? SeenBot{bot.x, bot.y} : SeenBot{};
+        count += int32_t(shown);
     }
+    // The bots the earlier screen showed past these are not on this one.
+    std::fill(o.bots.begin() + count, o.bots.begin() + std::max(count, before), SeenBot{});
     o.botCount = count;
 }
 

@@ -30,15 +30,15 @@ struct Observation
     int32_t fuelPercent = 0; // whole percent of 0..kSupplyMax, as the gauge prints it
     int32_t shieldPercent = 0;
     int32_t botCount = 0;
-    std::array<SeenBot, kBotSlots> bots{}; // the first botCount
+    std::array<SeenBot, kBotSlots> bots{}; // the first botCount; the rest empty
 };
 
 // The screen after a tick: each live bot by the sensing class the tick gave it; `seesAll` reads
 // them all.
 Observation observe(const Flight &flight, bool seesAll);
-// The same into `screen`, whose bots past those it shows are not cleared and may hold any
-// place: a flight shows a screen a tick, and clearing every slot each time was a third of the
-// work.
+// The same into `screen`, which holds an earlier screen or none: only the slots that one showed
+// are cleared, since a flight shows a screen a tick and clearing every slot each time was a
+// third of the work.
 void observe(const Flight &flight, bool seesAll, Observation &screen);
 // The first frame of a level, which shows every live bot: the sensor has not looked yet.
 Observation observeStart(const Flight &flight);

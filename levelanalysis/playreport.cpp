@@ -40,7 +40,7 @@ std::string stampText(const PlaytestStamp &stamp)
     return "seed " + std::to_string(stamp.seed) + ", " + std::to_string(stamp.flights) +
            " flights per level and player, " +
            (stamp.campaign ? "campaign grades" : "starting grades") + ", level file sha256 " +
-           stamp.levelFileSha256;
+           stamp.levelFileSha256 + ", behaviour digest " + stamp.behaviourDigest;
 }
 
 void printProfile(std::ostream &out, const ProfileStats &stats, bool campaign)
@@ -224,6 +224,7 @@ std::string jsonReport(const PlaytestResult &result, const PlaytestResult &sensi
     out << "{\n  \"seed\": " << stamp.seed << ",\n  \"flights\": " << stamp.flights
         << ",\n  \"campaign\": " << (stamp.campaign ? "true" : "false")
         << ",\n  \"levelFileSha256\": " << jsonString(stamp.levelFileSha256)
+        << ",\n  \"behaviourDigest\": " << jsonString(stamp.behaviourDigest)
         << ",\n  \"players\": ";
     jsonPlayers(out, result);
     out << ",\n  \"sensitivity\": ";

@@ -17,6 +17,7 @@ struct PlaytestStamp
     int32_t flights = 0;
     bool campaign = false;
     std::string levelFileSha256; // of the level file flown
+    std::string behaviourDigest; // digestText(behaviourDigest()) of its levels on the seed
 };
 
 // Per player: its limits, then per level the grades, the win rate with its interval, the median

@@ -22,13 +22,11 @@ PlaytestResult runPlaytest(const std::vector<TileMap> &maps, const PlaytestOptio
         return result;
     for (const Profile *profile : options.profiles)
         result.profiles.push_back({profile, {}});
-    const auto records = campaignRecords();
     const int32_t threads = std::max(1, options.threads);
     constexpr int32_t kChunk = 8;
 
     for (const int32_t levelNumber : options.levels) {
-        const CampaignRecord record =
-            options.campaign ? records[size_t(levelNumber)] : startingRecord(levelNumber);
+        const CampaignRecord record = playtestRecord(levelNumber, options.campaign);
         const PlayLevel level(maps[size_t(levelNumber)], record, options.profiles, options.cancel);
         if (level.cancelled()) {
             result.cancelled = true;

@@ -88,6 +88,11 @@ CampaignRecord startingRecord(int32_t level)
     return record;
 }
 
+CampaignRecord playtestRecord(int32_t level, bool campaign)
+{
+    return campaign ? campaignRecords()[size_t(level)] : startingRecord(level);
+}
+
 std::array<CampaignRecord, kLevelCount> campaignRecords()
 {
     std::array<CampaignRecord, kLevelCount> records;

@@ -48,6 +48,8 @@ const std::vector<Profile> &sensitivityProfiles();
 std::array<CampaignRecord, kLevelCount> campaignRecords();
 // The record of a flight from the start of a game: no upgrade yet.
 CampaignRecord startingRecord(int32_t level);
+// The record a playtest flies `level` with: the campaign's, or the starting one.
+CampaignRecord playtestRecord(int32_t level, bool campaign);
 
 // The press timing of a hand: each intended press lands at its tick plus a normal error,
 // rounded, never before `now`, never before the press before it, and never sooner after it than

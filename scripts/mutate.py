@@ -15,9 +15,11 @@ deletes TEXT. A fault no test can tell from the rule ends in ` -- equivalent: RE
 survive, and is reported with its reason. Blank lines and lines starting with # are comments.
 
 Each fault is written into the copy, the unit tests' programs are built with the preset below
-(no Qt), the `unit` lane runs, and the file is put back. The run fails when a fault without the
-mark survives, when a marked one is caught (the mark is stale), when a line's TEXT is not found
-once, or when a fault does not build.
+(no Qt), the `unit` lane runs, and the file is put back. The lane runs in two passes: its tests
+without the label below, then, only when those catch nothing, those with it (the level
+analysis's, which fly whole flights), so that a fault caught costs only the quick tests. The run
+fails when a fault without the mark survives, when a marked one is caught (the mark is stale),
+when a line's TEXT is not found once, or when a fault does not build.
 """
 
 import argparse
@@ -31,6 +33,10 @@ import sys
 import time
 
 PRESET = "qtfree"
+# The unit tests left to the second pass, and the passes: the quick ones, then those.
+SECOND_PASS_LABEL = "analysis"
+PASSES = [["--label-regex", "^unit$", "--label-exclude", "^%s$" % SECOND_PASS_LABEL],
+          ["--label-regex", "^unit$", "--label-regex", "^%s$" % SECOND_PASS_LABEL]]
 # Seconds one test may run before it counts as failed: a fault may make a loop endless.
 TEST_TIMEOUT = 60
 # Failing tests named per fault; the rest are counted.
@@ -109,13 +115,13 @@ def run(command, cwd, log):
         return subprocess.run(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT).returncode
 
 
-def unit_lane(build, jobs, log):
-    """Runs the unit lane; returns the names of the tests that failed."""
+def run_tests(build, jobs, log, selection):
+    """Runs the tests `selection` picks; returns the names of those that failed."""
     failed_log = os.path.join(build, "Testing", "Temporary", "LastTestsFailed.log")
     if os.path.exists(failed_log):
         os.remove(failed_log)
-    status = run(["ctest", "--test-dir", build, "--label-regex", "^unit$", "--parallel",
-                  str(jobs), "--timeout", str(TEST_TIMEOUT), "--no-tests=error"], build, log)
+    status = run(["ctest", "--test-dir", build] + selection + ["--parallel", str(jobs),
+                  "--timeout", str(TEST_TIMEOUT), "--no-tests=error"], build, log)
     if not os.path.exists(failed_log):
         if status != 0:
             sys.exit("ctest failed without failing a test; see %s" % log)
@@ -125,10 +131,11 @@ def unit_lane(build, jobs, log):
         return [line.split(":", 1)[1].split("  #")[0].strip() for line in f if ":" in line]
 
 
-def unit_programs(build):
-    """The programs the unit lane runs, as build targets relative to the build directory."""
-    shown = subprocess.run(["ctest", "--test-dir", build, "--label-regex", "^unit$",
-                            "--show-only=json-v1"], check=True, capture_output=True).stdout
+def unit_programs(build, selection):
+    """The programs the tests `selection` picks run, as build targets relative to the build
+    directory."""
+    shown = subprocess.run(["ctest", "--test-dir", build] + selection + ["--show-only=json-v1"],
+                           check=True, capture_output=True).stdout
     programs = set()
     for test in json.loads(shown)["tests"]:
         program = os.path.relpath(test["command"][0], build)
@@ -136,6 +143,19 @@ def unit_programs(build):
             sys.exit("a unit test runs %s, which the build does not make" % test["command"][0])
         programs.add(program)
     return sorted(programs)
+
+
+def unit_lane(build, jobs, log, programs=None):
+    """Runs the unit lane pass by pass, until one has tests that fail; returns their names.
+    With `programs`, each pass's programs are built first; False if a build fails."""
+    for number, selection in enumerate(PASSES):
+        if programs is not None and run(["cmake", "--build", build, "--parallel", str(jobs),
+                                         "--target"] + programs[number], build, log) != 0:
+            return False
+        failing = run_tests(build, jobs, log, selection)
+        if failing:
+            return failing
+    return []
 
 
 def caught_by(names):
@@ -184,7 +204,7 @@ def main():
     failing = unit_lane(build, args.jobs, log)
     if failing:
         sys.exit("the copy fails its unit tests without a fault: %s" % ", ".join(failing))
-    programs = unit_programs(build)
+    programs = [unit_programs(build, selection) for selection in PASSES]
 
     caught, equivalent, survivors = 0, [], []
     for number, fault in enumerate(faults, 1):
@@ -199,9 +219,9 @@ def main():
             f.write(original[: match.start()] + fault.replacement + original[match.end():])
         fault_started = time.monotonic()
         try:
-            built = run(["cmake", "--build", build, "--parallel", str(args.jobs), "--target"]
-                        + programs, src, log) == 0
-            failing = unit_lane(build, args.jobs, log) if built else []
+            failing = unit_lane(build, args.jobs, log, programs)
+            built = failing is not False
+            failing = failing or []
         finally:
             with open(path, "w", newline="") as f:
                 f.write(original)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The README's playtest tables against the level file the build makes.
+#include "readmetable.h"
 #include "support/tempdir.h"
 
 #include <QCryptographicHash>
@@ -9,20 +10,14 @@
 namespace talvo::levels {
 namespace {
 
+using namespace test;
+
 // A map changed without measuring its table again leaves the README's figures about levels
 // that no longer ship: the table's stamp must name the built level file.
 TEST(Readme, PlaytestTableIsOfTheLevelFileBuilt)
 {
-    const std::string readme = talvo::test::readFileText(TALVO_README);
-    const size_t begin = readme.find("<!-- playtest table begin -->");
-    const size_t end = readme.find("<!-- playtest table end -->");
-    ASSERT_NE(begin, std::string::npos);
-    ASSERT_NE(end, std::string::npos);
-    const std::string table = readme.substr(begin, end - begin);
-    const std::string mark = "level file sha256 ";
-    const size_t at = table.find(mark);
-    ASSERT_NE(at, std::string::npos) << "the table carries no stamp";
-    const std::string stamped = table.substr(at + mark.size(), 64);
+    const std::string stamp = stamped(readmePlaytestTable(), "level file sha256 ", 64);
+    ASSERT_EQ(stamp.size(), 64u) << "the table carries no stamp";
 
     const std::string bytes = talvo::test::readFileText(TALVO_LEVEL_FILE);
     ASSERT_FALSE(bytes.empty());
@@ -31,8 +26,8 @@ TEST(Readme, PlaytestTableIsOfTheLevelFileBuilt)
                                  QCryptographicHash::Sha256)
             .toHex()
             .toStdString();
-    EXPECT_EQ(stamped, built) << "levels changed since the README's playtest table was measured: "
-                                 "run make playtest";
+    EXPECT_EQ(stamp, built) << "levels changed since the README's playtest table was measured: "
+                               "run make playtest";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/leveltool.h"
 #include "support/tempdir.h"
 #include "levelanalysis/notation.h"
+#include "levelanalysis/playdigest.h"
 #include "levelpictures/picture.h"
 
 #include <QCryptographicHash>
@@ -208,9 +209,11 @@ TEST(Tool, PlaytestReportsWritesTheChartTheHeatMapsAndTheTable)
     // The Markdown and the JSON go into directories that did not exist yet.
     const std::string table = talvo::test::readFileText(dir.file("new/dir/table.md"));
     const std::string hash = "sha256 " + sha256Of(levelFileBytes(tenOf(straightCorridor())));
+    // The players' behaviour on all ten levels of the file, on the run's seed and grades.
+    const std::string digest = digestText(behaviourDigest(tenOf(straightCorridor()), 12, false));
     EXPECT_EQ(table.rfind("Measured with seed 12, 3 flights per level and player, starting grades, "
                           "level file " +
-                              hash +
+                              hash + ", behaviour digest " + digest +
                               ".\n\n| Level | oracle | casual | casual, lost to the time "
                               "limit / out of fuel / a wall / bots, % of all flights |",
                           0),
@@ -219,6 +222,7 @@ TEST(Tool, PlaytestReportsWritesTheChartTheHeatMapsAndTheTable)
     EXPECT_NE(table.find("\n| 3 | "), std::string::npos) << table;
     const std::string json = talvo::test::readFileText(dir.file("out/table.json"));
     EXPECT_NE(json.find("\"seed\": 12,"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"behaviourDigest\": \"" + digest + "\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"name\": \"casual\", \"reaction\": 8, \"timingSd\": 2"),
               std::string::npos)
         << json;

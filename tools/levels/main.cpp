@@ -8,6 +8,7 @@
 #include "model/levelparams.h"
 #include "model/thrust.h"
 #include "levelanalysis/notation.h"
+#include "levelanalysis/playdigest.h"
 #include "levelpictures/picture.h"
 #include "levelanalysis/playreport.h"
 #include "levelanalysis/playtest.h"
@@ -466,8 +467,10 @@ int playtestCommand(const std::vector<std::string> &args)
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
-    const PlaytestStamp stamp{options.seed, options.flights, options.campaign,
-                              fileSha256(parsed.file)};
+    // The players' behaviour on the whole level set, whichever levels and players were flown.
+    const PlaytestStamp stamp{
+        options.seed, options.flights, options.campaign, fileSha256(parsed.file),
+        digestText(behaviourDigest(set.levels, options.seed, options.campaign))};
     std::cout << textReport(result, stamp);
     if (parsed.sensitivity)
         std::cout << "sensitivity of the casual player\n\n" << textReport(sensitivity, stamp);
