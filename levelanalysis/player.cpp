@@ -4,7 +4,6 @@
 #include "model/bots.h"
 #include "model/levelparams.h"
 #include "model/replay.h"
-#include "toolkit/gaugescale.h"
 
 #include <algorithm>
 #include <bit>
@@ -87,8 +86,8 @@ void observe(const Flight &flight, bool seesAll, Observation &o)
 {
     o.x = flight.vessel.x;
     o.y = flight.vessel.y;
-    o.fuelPercent = gaugePercent(flight.fuel, 0, kSupplyMax);
-    o.shieldPercent = gaugePercent(flight.shield, 0, kSupplyMax);
+    o.fuelPercent = percentRead(flight.fuel);
+    o.shieldPercent = percentRead(flight.shield);
     // Every live bot is written and only those shown are counted: which are hidden changes
     // from tick to tick, and a branch on it cost more than the writes.
     const int32_t last = lastLiveBot(flight);
@@ -104,6 +103,11 @@ void observe(const Flight &flight, bool seesAll, Observation &o)
 Observation observeStart(const Flight &flight)
 {
     return observe(flight, true);
+}
+
+int32_t percentRead(int32_t units)
+{
+    return std::clamp(units, 0, kSupplyMax) * 100 / kSupplyMax;
 }
 
 int32_t leastBehindPercent(int32_t percent)

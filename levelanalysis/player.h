@@ -43,6 +43,9 @@ void observe(const Flight &flight, bool seesAll, Observation &screen);
 // The first frame of a level, which shows every live bot: the sensor has not looked yet.
 Observation observeStart(const Flight &flight);
 
+// What the player reads off a fuel or shield gauge holding `units`: the whole percent of
+// 0..kSupplyMax it prints, rounded down as the screen's gauges print it.
+int32_t percentRead(int32_t units);
 // The least and the most a gauge showing `percent` of 0..kSupplyMax may stand for.
 int32_t leastBehindPercent(int32_t percent);
 int32_t mostBehindPercent(int32_t percent);

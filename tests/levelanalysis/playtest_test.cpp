@@ -504,7 +504,8 @@ TEST(Playtest, ObservationHoldsExactlyTheDrawnBots)
     EXPECT_EQ(observeStart(flight).botCount, 3);
 }
 
-// What a gauge's percent can stand for, as the player reads it back.
+// What a gauge's percent can stand for, as the player reads it back: every unit from the least
+// to the most reads as that percent, as the screen's gauge prints it (150 of 600 prints 25%).
 TEST(Playtest, AGaugeReadingStandsForARangeOfUnits)
 {
     const int32_t rows[][3] = {
@@ -513,7 +514,12 @@ TEST(Playtest, AGaugeReadingStandsForARangeOfUnits)
         SCOPED_TRACE(percent);
         EXPECT_EQ(leastBehindPercent(percent), least);
         EXPECT_EQ(mostBehindPercent(percent), most);
+        EXPECT_EQ(percentRead(least), percent);
+        EXPECT_EQ(percentRead(most), percent);
     }
+    EXPECT_EQ(percentRead(6), 1);
+    EXPECT_EQ(percentRead(-5), 0);
+    EXPECT_EQ(percentRead(700), 100);
 }
 
 // One flight for each way a flight ends, each counted once: a loss has one cause, and the
