@@ -88,6 +88,8 @@ private:
     // How far ahead a bot's way is followed, and in what steps where it turns at an edge.
     static constexpr int32_t kHorizon = 44;
     static constexpr int32_t kHorizonStep = 2;
+    // A wall within the horizon is found from the level's kept drift runs.
+    static_assert(kHorizon < PlayLevel::kLongestRun);
     // A tracked bot from the moment the decided press lands: where it starts, and where it is
     // at each step of the horizon if it turns at an edge on the way. The same for every way
     // out a decision weighs, so it is worked out once per decision.

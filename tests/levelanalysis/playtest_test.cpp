@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated players: what they may see, when they act, how their hands press, and the
 // statistics over many flights.
-#include "support/fixturemap.h"
+#include "levelanalysis/levelset.h"
+#include "levelanalysis/playreport.h"
+#include "levelanalysis/playtest.h"
 #include "model/bots.h"
 #include "model/collision.h"
 #include "model/game.h"
 #include "model/levelparams.h"
-#include "levelanalysis/levelset.h"
-#include "levelanalysis/playreport.h"
-#include "levelanalysis/playtest.h"
+#include "support/fixturemap.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -241,7 +241,12 @@ TEST(Playtest, ADriftAheadEndsAtTheGoalOrAWall)
         {"left to the wall", {100, 390, -1, 0}, 74, false},
         {"down and right to the goal", {400, 322, 1, 1}, 61, true}, // 6 both ways
         {"a run longer than a byte keeps", {400, 390, -1, 0}, 127, false},
-        {"faster than the tables, walked", {400, 390, 2, 0}, 29, true}, // x 460
+        // A byte keeps 127: a run of 127 still says the goal ends it, one of 128 does not.
+        {"the longest run kept, to the goal", {331, 390, 1, 0}, 127, true}, // x 459 is 128 on
+        {"one longer, to the goal", {330, 390, 1, 0}, 127, false},
+        {"faster than the tables, walked", {400, 390, 2, 0}, 29, true},       // x 460
+        {"the longest run walked, to the goal", {204, 390, 2, 0}, 127, true}, // 460 is 128 on
+        {"one longer, walked", {202, 390, 2, 0}, 127, false},
         {"standing still", {400, 390, 0, 0}, 0, false},
     };
     const PlayLevel level(openField(), startingRecord(0), {&profile("oracle")});

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The goal tables' packed limits: a hand whose hold or timing error would not fit a table's
+// runs is refused by name, and the longest hold that fits still finds routes of several pushes.
+#include "levelanalysis/goaltable.h"
+#include "support/fixturemap.h"
+
+#include <gtest/gtest.h>
+
+namespace talvo::levels {
+namespace {
+
+using test::FixtureMap;
+
+// An open field with the pads far apart: start centre (104, 130), goal corner (468, 390).
+TileMap openField()
+{
+    return FixtureMap().open(1, 2, 21, 17).startPad(4, 5).goalPad(18, 15);
+}
+
+// The runs of free landings count up to 255 in a byte: a push held 255 ticks still has one
+// long enough, so the start, still, is reached, and only with more than one push (no single
+// push heads straight from the start pad into the goal).
+TEST(GoalTable, TheLongestHoldThatFitsStillFindsRoutesOfSeveralPushes)
+{
+    const TileMap map = openField();
+    const BotlessFlight flight(map, 0, kSupplyGradeStart);
+    BotlessFlight probe = flight;
+    const StateSpace space(GoalTable::kSpeedLimit);
+    const GoalTable table(space, LandingMap(probe), PushTable(flight, space),
+                          GoalTable::kLongestHold);
+    const uint32_t cost = table.at(flight.start());
+    ASSERT_NE(cost, GoalTable::kUnreachable);
+    EXPECT_EQ(cost / GoalTable::kPush, 3u);
+}
+
+TEST(GoalTable, AHandTooSlowForTheRunsIsRefused)
+{
+    struct Row
+    {
+        int32_t hold;
+        int32_t slack;
+        const char *why; // empty: the hand has a table
+    };
+    const Row rows[] = {
+        {255, 255, ""},
+        {256, 0, "a push held 256 ticks is longer than a goal table's runs keep (at most 255)"},
+        {1, 256,
+         "a press that lands 256 ticks early or late is further than a goal table's runs keep "
+         "(at most 255)"},
+    };
+    const TileMap map = openField();
+    const BotlessFlight flight(map, 0, kSupplyGradeStart);
+    BotlessFlight probe = flight;
+    const StateSpace space(GoalTable::kSpeedLimit);
+    const LandingMap landings(probe);
+    const PushTable pushes(flight, space);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(GoalTable::unfitHand(row.hold, row.slack), row.why);
+        if (*row.why == '\0')
+            continue;
+        try {
+            GoalTable(space, landings, pushes, row.hold, row.slack);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::invalid_argument &e) {
+            EXPECT_EQ(std::string(e.what()), row.why);
+        }
+    }
+}
+
+// A hand whose key rate and timing error add up to a hold of 256 ticks: the level refuses it
+// by its name before it searches anything.
+TEST(GoalTable, ALevelRefusesAHandWithNoTableByName)
+{
+    const Profile slow{"slow hand", 8, 126.5, 0.0, false};
+    ASSERT_EQ(slow.holdTicks(), 256); // one tick, a lead of 253 and two to spare
+    try {
+        const PlayLevel level(openField(), startingRecord(0), {&slow});
+        ADD_FAILURE() << "no exception";
+    } catch (const std::invalid_argument &e) {
+        EXPECT_EQ(std::string(e.what()), "slow hand: a push held 256 ticks is longer than a goal "
+                                         "table's runs keep (at most 255)");
+    }
+}
+
+} // namespace
+} // namespace talvo::levels
