@@ -19,14 +19,6 @@ namespace {
 
 using test::FixtureMap;
 
-const Profile &profile(const char *name)
-{
-    const Profile *p = findProfile(name);
-    if (!p)
-        throw std::runtime_error(std::string("no profile ") + name);
-    return *p;
-}
-
 // An open field with the pads far apart: the route is a long drift, with room to dodge.
 TileMap openField()
 {
@@ -155,6 +147,16 @@ TEST(Playtest, ProfilesAreTheNamedHumanLimits)
         EXPECT_EQ(p.seesAll, row.seesAll);
     }
     EXPECT_EQ(findProfile("pro"), nullptr);
+}
+
+TEST(Playtest, AProfileThatMustBeThereIsRefusedByTheNameAskedFor)
+{
+    try {
+        profile("pro");
+        ADD_FAILURE() << "no exception";
+    } catch (const std::invalid_argument &e) {
+        EXPECT_EQ(std::string(e.what()), "no player profile is named \"pro\"");
+    }
 }
 
 // One hand presses one key at a time and holds each push a while: heading into a corner a few
