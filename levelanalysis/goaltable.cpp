@@ -9,7 +9,6 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 
 namespace talvo::levels {
@@ -525,7 +524,8 @@ std::vector<PlayLevel::Kind> PlayLevel::ladder(const Profile &hand)
 }
 
 PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
-                     const std::vector<const Profile *> &hands, const Cancellation *cancel)
+                     const std::vector<const Profile *> &hands, const Cancellation *cancel,
+                     int32_t threads)
     : m_map(map), m_record(record), m_flight(map, record.level, record.fuelGrade),
       m_space(kPlayerSpeedLimit), m_pushes(m_flight, m_space), m_landings(m_flight),
       m_haven(size_t(kFieldWidth) * kFieldHeight, 0), m_driftAhead(m_space.size(), 0)
@@ -563,19 +563,13 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
         return a.kind.slack > b.kind.slack ||
                (a.kind.slack == b.kind.slack && a.kind.margin < b.kind.margin);
     });
-    std::atomic<size_t> next{0};
-    auto build = [&] {
-        for (size_t i = next++; i < jobs.size() && !cancelRequested(cancel); i = next++) {
-            const Job &job = jobs[i];
-            LandingMap inflated = m_landings;
-            inflated.inflate(job.kind.margin);
-            job.hand->tables[job.slot] = std::make_unique<GoalTable>(
-                m_space, std::move(inflated), m_pushes, job.hand->hold, job.kind.slack, cancel);
-        }
-    };
-    std::thread helper(build);
-    build();
-    helper.join();
+    forEachOnThreads(jobs.size(), threads, cancel, [&](size_t i) {
+        const Job &job = jobs[i];
+        LandingMap inflated = m_landings;
+        inflated.inflate(job.kind.margin);
+        job.hand->tables[job.slot] = std::make_unique<GoalTable>(
+            m_space, std::move(inflated), m_pushes, job.hand->hold, job.kind.slack, cancel);
+    });
     for (const Hand &hand : m_hands) {
         for (const auto &table : hand.tables)
             m_cancelled = m_cancelled || !table || table->cancelled();

@@ -9,6 +9,7 @@
 #include "largearray.h"
 #include "model/campaign.h"
 #include "profiles.h"
+#include "workers.h"
 
 #include <algorithm>
 #include <array>
@@ -226,9 +227,11 @@ public:
     static constexpr int32_t kPlayerSpeedLimit = GoalTable::kSpeedLimit;
 
     // Tables for the hands of `hands`; every profile's when empty. A hand with no table (see
-    // GoalTable::unfitHand) throws std::invalid_argument with its name.
+    // GoalTable::unfitHand) throws std::invalid_argument with its name. The tables are searched
+    // on `threads` threads; they are the same on any number.
     PlayLevel(const TileMap &map, const CampaignRecord &record,
-              const std::vector<const Profile *> &hands = {}, const Cancellation *cancel = nullptr);
+              const std::vector<const Profile *> &hands = {}, const Cancellation *cancel = nullptr,
+              int32_t threads = kDefaultThreads);
 
     const TileMap &map() const { return m_map; }
     const CampaignRecord &record() const { return m_record; }

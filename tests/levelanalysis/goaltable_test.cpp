@@ -68,6 +68,28 @@ TEST(GoalTable, AHandTooSlowForTheRunsIsRefused)
     }
 }
 
+// The searches are shared out over the threads asked for; each table is the same on one as on
+// two.
+TEST(GoalTable, ALevelsTablesDoNotDependOnTheNumberOfThreads)
+{
+    const Profile &oracle = profile("oracle");
+    const PlayLevel one(openField(), startingRecord(0), {&oracle}, nullptr, 1);
+    const PlayLevel two(openField(), startingRecord(0), {&oracle}, nullptr, 2);
+    ASSERT_EQ(one.tables(oracle).size(), 3u);
+    ASSERT_EQ(two.tables(oracle).size(), 3u);
+    size_t reachable = 0;
+    for (size_t t = 0; t < 3; ++t) {
+        const GoalTable &a = *one.tables(oracle)[t];
+        const GoalTable &b = *two.tables(oracle)[t];
+        for (uint32_t i = 0; i < one.space().size(); ++i) {
+            const RouteStep s = one.space().decode(i);
+            ASSERT_EQ(a.at(s), b.at(s)) << "table " << t << " at " << s.x << ", " << s.y;
+            reachable += a.at(s) != GoalTable::kUnreachable;
+        }
+    }
+    EXPECT_GT(reachable, 0u);
+}
+
 // A hand whose key rate and timing error add up to a hold of 256 ticks: the level refuses it
 // by its name before it searches anything.
 TEST(GoalTable, ALevelRefusesAHandWithNoTableByName)

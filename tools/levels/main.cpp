@@ -4,15 +4,16 @@
 #include "levelanalysis/levelcheck.h"
 #include "levelanalysis/levelcompiler.h"
 #include "levelanalysis/levelset.h"
+#include "levelanalysis/notation.h"
+#include "levelanalysis/playreport.h"
+#include "levelanalysis/playtest.h"
+#include "levelanalysis/search.h"
+#include "levelanalysis/workers.h"
+#include "levelpictures/picture.h"
+#include "levelpictures/playtestpicture.h"
 #include "model/levelfile.h"
 #include "model/levelparams.h"
 #include "model/thrust.h"
-#include "levelanalysis/notation.h"
-#include "levelpictures/picture.h"
-#include "levelanalysis/playreport.h"
-#include "levelanalysis/playtest.h"
-#include "levelpictures/playtestpicture.h"
-#include "levelanalysis/search.h"
 
 #include <QCryptographicHash>
 #include <QGuiApplication>
@@ -78,7 +79,7 @@ struct Options
     int32_t flights = 1000;
     bool campaign = false;
     uint64_t seed = 1;
-    int32_t threads = 2;
+    int32_t threads = kDefaultThreads;
     bool sensitivity = false;
     std::string heatmap;
     std::string chart;
