@@ -145,11 +145,11 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         m_cancelled = cancelRequested(cancel);
         return m_cancelled;
     };
-    const int32_t limit = space.limit();
     const int32_t speeds = space.speeds();
-    const int32_t span = 2 * limit + 1;
-    for (int32_t k = 0; k < speeds; ++k)
-        m_step[size_t(k)] = (k / span - limit) * m_rowWidth + (k % span - limit);
+    for (int32_t k = 0; k < speeds; ++k) {
+        const Speed speed = speedAt(k, space.limit());
+        m_step[size_t(k)] = speed.dy * m_rowWidth + speed.dx;
+    }
     // The speeds a push comes from, for every speed it leads to (with fuel to spare).
     std::vector<std::vector<int32_t>> from(static_cast<size_t>(speeds));
     for (int32_t u = 0; u < speeds; ++u) {
@@ -376,14 +376,11 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
 
 void GoalTable::countRuns(const LargeArray<BotlessFlight::Landing> &ground)
 {
-    const int32_t limit = m_space.limit();
-    const int32_t span = 2 * limit + 1;
     for (int32_t k = 0; k < m_space.speeds(); ++k) {
         const int32_t step = m_step[size_t(k)];
         if (step == 0)
             continue;
-        const int32_t dx = k % span - limit;
-        const int32_t dy = k / span - limit;
+        const auto [dx, dy] = speedAt(k, m_space.limit());
         uint8_t *run = m_run.data() + size_t(k) * m_planeSize;
         for (int32_t i = 0; i < kFieldHeight; ++i) {
             const int32_t y = dy >= 0 ? i : kFieldHeight - 1 - i;
@@ -426,7 +423,7 @@ uint32_t GoalTable::pushedCost(const RouteStep &s, int32_t dx, int32_t dy, int32
 {
     if (!m_space.contains(s))
         return kUnreachable;
-    const int32_t speed = PushTable::speedIndex(s.dx, s.dy, m_space.limit());
+    const int32_t speed = speedIndex(s.dx, s.dy, m_space.limit());
     return worstLanding(position(s.x, s.y), speed, [&](uint32_t at) {
         const int32_t x = int32_t(at % uint32_t(m_rowWidth)) - m_border;
         const int32_t y = int32_t(at / uint32_t(m_rowWidth)) - m_border;
@@ -467,8 +464,7 @@ GoalTable::Plan GoalTable::planAfresh(const RouteStep &s, int32_t fuel, int32_t 
         return best;
     if (fuel > 0) {
         const int32_t limit = m_space.limit();
-        const int32_t speed = PushTable::speedIndex(s.dx, s.dy, limit);
-        const int32_t span = 2 * limit + 1;
+        const int32_t speed = speedIndex(s.dx, s.dy, limit);
         // Where each push's hold may end lies all over the table, a miss each: they are all
         // fetched first, so that they arrive together rather than one after another.
         const Landings rule = landingsAt(speed);
@@ -489,7 +485,8 @@ GoalTable::Plan GoalTable::planAfresh(const RouteStep &s, int32_t fuel, int32_t 
             const int32_t v = m_pushes.next(fuel == 1, speed, k);
             if (v < 0)
                 continue;
-            const uint32_t c = pushedCost(s, v % span - limit, v / span - limit, holdTicks);
+            const Speed to = speedAt(v, limit);
+            const uint32_t c = pushedCost(s, to.dx, to.dy, holdTicks);
             if (c != kUnreachable && c + kPush < best.cost) {
                 best.cost = c + kPush;
                 best.key = kArrowKeys[k];

@@ -87,7 +87,6 @@ public:
 
     const LandingMap &landings() const { return m_landings; }
     int32_t holdTicks() const { return m_hold; }
-    int32_t slack() const { return m_slack; }
     // The search was cancelled before it finished: the table is not to be flown by.
     bool cancelled() const { return m_cancelled; }
 
@@ -125,7 +124,7 @@ private:
     }
     uint32_t slot(const RouteStep &s) const
     {
-        return slot(position(s.x, s.y), PushTable::speedIndex(s.dx, s.dy, m_space.limit()));
+        return slot(position(s.x, s.y), speedIndex(s.dx, s.dy, m_space.limit()));
     }
     // The drift runs keep a plane per speed: the search reads them along a line of positions
     // at one speed, and a player only when a plan is not kept.
@@ -135,7 +134,7 @@ private:
     }
     uint32_t runSlot(const RouteStep &s) const
     {
-        return runSlot(position(s.x, s.y), PushTable::speedIndex(s.dx, s.dy, m_space.limit()));
+        return runSlot(position(s.x, s.y), speedIndex(s.dx, s.dy, m_space.limit()));
     }
     // The one rule for where a press aimed with the vessel at position `aim` (at speed number
     // `speed`) may land, used by the search and by the plan alike: on time, or `slack` ticks
@@ -241,8 +240,6 @@ public:
     const StateSpace &space() const { return m_space; }
     // The tables of `hand`'s ladder, in its order.
     const std::vector<std::unique_ptr<GoalTable>> &tables(const Profile &hand) const;
-    // The level as it is, with no room kept.
-    const GoalTable &tight(const Profile &hand) const { return *tables(hand).back(); }
     // Where a tick lands, without margin.
     const LandingMap &landings() const { return m_landings; }
     bool haven(int32_t x, int32_t y) const

@@ -17,6 +17,36 @@ TileMap openField()
     return FixtureMap().open(1, 2, 21, 17).startPad(4, 5).goalPad(18, 15);
 }
 
+// Speeds are numbered dx first, the state space's states position first: both ways agree.
+TEST(GoalTable, SpeedsAndStatesAreNumberedOneWayAndReadBackTheOther)
+{
+    struct Row
+    {
+        int32_t limit;
+        int32_t dx;
+        int32_t dy;
+        int32_t index;
+    };
+    for (const Row &row : {Row{1, -1, -1, 0}, Row{1, 1, 0, 5}, Row{1, 0, 1, 7}, Row{2, -2, 1, 15},
+                           Row{2, 2, 2, 24}}) {
+        SCOPED_TRACE(row.index);
+        EXPECT_EQ(speedIndex(row.dx, row.dy, row.limit), row.index);
+        const Speed speed = speedAt(row.index, row.limit);
+        EXPECT_EQ(speed.dx, row.dx);
+        EXPECT_EQ(speed.dy, row.dy);
+    }
+    // The playfield's last position, (597, 493), is position 493 * 598 + 597 = 295 411: its nine
+    // speeds are the states from 9 * 295 411 = 2 658 699 on.
+    const StateSpace space(1);
+    const RouteStep corner{597, 493, -1, 1};
+    EXPECT_EQ(space.index(corner), 2658705u);
+    const RouteStep back = space.decode(2658705u);
+    EXPECT_EQ(back.x, corner.x);
+    EXPECT_EQ(back.y, corner.y);
+    EXPECT_EQ(back.dx, corner.dx);
+    EXPECT_EQ(back.dy, corner.dy);
+}
+
 // The runs of free landings count up to 255 in a byte: a push held 255 ticks still has one
 // long enough, so the start, still, is reached, and only with more than one push (no single
 // push heads straight from the start pad into the goal).
