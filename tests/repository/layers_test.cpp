@@ -166,10 +166,9 @@ void checkIncludes(LayerCheck &check, const std::string &file, const std::string
     }
 }
 
-// A command of a CMake file: its name, and its words with the line each is on.
+// A command of a CMake file: its words, each with the line it is on.
 struct CMakeCommand
 {
-    std::string name;
     std::vector<std::pair<int, std::string>> words;
 };
 
@@ -186,7 +185,7 @@ std::vector<CMakeCommand> commandsOf(const std::string &text, const std::set<std
         for (std::string word; words >> word;) {
             const size_t paren = word.find('(');
             if (!open && paren != std::string::npos && names.contains(word.substr(0, paren))) {
-                open = &commands.emplace_back(CMakeCommand{word.substr(0, paren), {}});
+                open = &commands.emplace_back();
                 word = word.substr(paren + 1);
             }
             const bool closes = open && word.ends_with(")");
