@@ -376,17 +376,19 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
 
 void GoalTable::countRuns(const LargeArray<BotlessFlight::Landing> &ground)
 {
+    // The runs are bytes, which may alias anything: what the loops read is in locals.
+    const BotlessFlight::Landing *const landing = ground.data();
     for (int32_t k = 0; k < m_space.speeds(); ++k) {
         const int32_t step = m_step[size_t(k)];
         if (step == 0)
             continue;
         const auto [dx, dy] = speedAt(k, m_space.limit());
-        uint8_t *run = m_run.data() + size_t(k) * m_planeSize;
+        uint8_t *const run = m_run.data() + size_t(k) * m_planeSize;
         for (int32_t i = 0; i < kFieldHeight; ++i) {
-            const int32_t y = dy >= 0 ? i : kFieldHeight - 1 - i;
+            const uint32_t row = position(0, dy >= 0 ? i : kFieldHeight - 1 - i);
             for (int32_t j = 0; j < kFieldWidth; ++j) {
-                const uint32_t p = position(dx >= 0 ? j : kFieldWidth - 1 - j, y);
-                if (ground[p] == BotlessFlight::Landing::Free)
+                const uint32_t p = row + uint32_t(dx >= 0 ? j : kFieldWidth - 1 - j);
+                if (landing[p] == BotlessFlight::Landing::Free)
                     run[p] = uint8_t(std::min(run[p - uint32_t(step)] + 1, kLongestHold));
             }
         }
