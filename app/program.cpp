@@ -2,6 +2,7 @@
 #include "program.h"
 
 #include "render/scene.h"
+#include "ui/gamedisplay.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -27,7 +28,7 @@ GameApplication::GameApplication(int &argc, char **argv) : QApplication(beforeSt
     setQuitOnLastWindowClosed(false);
 }
 
-Program::Program() : Program(std::make_unique<MessageBoxes>(), nullptr) {}
+Program::Program() : Program(std::make_unique<MessageBoxes>(kGameTitle), nullptr) {}
 
 Program::Program(Dialogs &dialogs) : Program(nullptr, &dialogs) {}
 

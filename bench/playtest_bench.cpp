@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated players: one casual flight on level 5 against the model ticks it runs, the
 // tables a player steers by, and the whole campaign table of the README.
-#include "model/game.h"
-#include "model/replay.h"
 #include "levelanalysis/levelset.h"
 #include "levelanalysis/playtest.h"
+#include "model/game.h"
+#include "model/replay.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -49,7 +49,7 @@ const PlayLevel &levelFive()
 void BM_CasualFlightLevel5(benchmark::State &state)
 {
     const PlayLevel &level = levelFive();
-    const Profile &casual = *findProfile("casual");
+    const Profile &casual = profile("casual");
     int32_t index = 0;
     int64_t ticks = 0;
     for (auto _ : state) {
@@ -68,7 +68,7 @@ BENCHMARK(BM_CasualFlightLevel5)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 void BM_ModelTicksOfCasualFlightsLevel5(benchmark::State &state)
 {
     const PlayLevel &level = levelFive();
-    const Profile &casual = *findProfile("casual");
+    const Profile &casual = profile("casual");
     struct Recorded
     {
         uint64_t seed;
@@ -105,7 +105,7 @@ void BM_CasualFlightOverModelLevel5(benchmark::State &state)
 {
     using Clock = std::chrono::steady_clock;
     const PlayLevel &level = levelFive();
-    const Profile &casual = *findProfile("casual");
+    const Profile &casual = profile("casual");
     int32_t index = 0;
     int64_t ticks = 0;
     Clock::duration flying{};
@@ -168,7 +168,7 @@ void BM_OneTable(benchmark::State &state)
     const LandingMap landings(probe);
     const StateSpace space(PlayLevel::kPlayerSpeedLimit);
     const PushTable pushes(flight, space);
-    const Profile &casual = *findProfile("casual");
+    const Profile &casual = profile("casual");
     for (auto _ : state) {
         const GoalTable table(space, landings, pushes, casual.holdTicks(), casual.lead());
         benchmark::DoNotOptimize(table);

@@ -3,10 +3,10 @@
 // replayed through the model's flyFlight, or (`tables LEVEL`) one level's tables for all four
 // players, for valgrind's callgrind to count the instructions of each (a count repeats exactly
 // on a machine whose load makes times swing).
-#include "model/game.h"
-#include "model/replay.h"
 #include "levelanalysis/levelset.h"
 #include "levelanalysis/playtest.h"
+#include "model/game.h"
+#include "model/replay.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +32,7 @@ int main(int argc, char **argv)
     }
     const int32_t flights = argc > 1 ? std::atoi(argv[1]) : 40;
     constexpr int32_t kLevel = 5;
-    const Profile &casual = *findProfile("casual");
+    const Profile &casual = profile("casual");
     const PlayLevel level(set.levels[kLevel], campaignRecords()[kLevel], {&casual});
     std::vector<std::vector<KeyPress>> presses(size_t(std::max(flights, 0)));
     int64_t flown = 0;

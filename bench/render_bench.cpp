@@ -2,6 +2,7 @@
 // A tick frame with 40 visible bots and the vessel, composed and presented the way the flight
 // screen presents it, measured in the same run as a plain memcpy of the whole 598 x 494 buffer.
 // The goal: the whole tick frame within 1.5 times that memcpy.
+#include "model/bots.h"
 #include "model/game.h"
 #include "render/scene.h"
 
@@ -42,9 +43,9 @@ struct Parade
             Bot &b = flight.bots[size_t(k)];
             b.x += b.dx;
             b.y += b.dy;
-            if (b.x <= 0 || b.x >= kFieldWidth)
+            if (b.x <= kBotBounceLeft || b.x >= kBotBounceRight)
                 b.dx = -b.dx;
-            if (b.y <= 20 || b.y >= kFieldHeight)
+            if (b.y <= kBotBounceTop || b.y >= kBotBounceBottom)
                 b.dy = -b.dy;
         }
         flight.frame = flight.frame == VesselFrame::Normal ? VesselFrame::Hit : VesselFrame::Normal;

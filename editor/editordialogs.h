@@ -2,6 +2,7 @@
 #pragma once
 
 #include "toolkit/dialogs.h"
+#include "ui/gamedisplay.h"
 
 #include <QString>
 
@@ -12,6 +13,8 @@ class EditorDialogs : public MessageBoxes
 {
 public:
     enum class Unsaved { Save, Discard, Cancel };
+
+    EditorDialogs() : MessageBoxes(kGameTitle) {}
 
     // Unsaved edits and the window closing (or another set coming in).
     virtual Unsaved askToSave(QWidget *parent, const QString &name);

@@ -87,6 +87,26 @@ private:
     int32_t m_startFuel = 0;
 };
 
+// The speeds within `limit` on each axis, numbered densely, dx first: the push table, the goal
+// tables and the state space all number them so.
+inline int32_t speedIndex(int32_t dx, int32_t dy, int32_t limit)
+{
+    return (dy + limit) * (2 * limit + 1) + dx + limit;
+}
+
+struct Speed
+{
+    int32_t dx = 0;
+    int32_t dy = 0;
+};
+
+// The speed numbered `index` among those within `limit`: speedIndex() the other way.
+inline Speed speedAt(int32_t index, int32_t limit)
+{
+    const int32_t span = 2 * limit + 1;
+    return {index % span - limit, index / span - limit};
+}
+
 // Positions inside the playfield and speeds within the limit, numbered densely.
 class StateSpace
 {
@@ -104,20 +124,15 @@ public:
     uint32_t index(const RouteStep &s) const
     {
         const auto position = uint32_t(s.y * kFieldWidth + s.x);
-        return (position * uint32_t(m_span) + uint32_t(s.dy + m_limit)) * uint32_t(m_span) +
-               uint32_t(s.dx + m_limit);
+        return position * uint32_t(speeds()) + uint32_t(speedIndex(s.dx, s.dy, m_limit));
     }
 
     RouteStep decode(uint32_t index) const
     {
-        RouteStep s;
-        s.dx = int32_t(index % uint32_t(m_span)) - m_limit;
-        index /= uint32_t(m_span);
-        s.dy = int32_t(index % uint32_t(m_span)) - m_limit;
-        index /= uint32_t(m_span);
-        s.x = int32_t(index % uint32_t(kFieldWidth));
-        s.y = int32_t(index / uint32_t(kFieldWidth));
-        return s;
+        const uint32_t position = index / uint32_t(speeds());
+        const Speed speed = speedAt(int32_t(index % uint32_t(speeds())), m_limit);
+        return {int32_t(position % uint32_t(kFieldWidth)),
+                int32_t(position / uint32_t(kFieldWidth)), speed.dx, speed.dy};
     }
 
     int32_t limit() const { return m_limit; }
@@ -216,11 +231,6 @@ public:
                 }
             }
         }
-    }
-
-    static int32_t speedIndex(int32_t dx, int32_t dy, int32_t limit)
-    {
-        return (dy + limit) * (2 * limit + 1) + dx + limit;
     }
 
     int32_t next(bool lastUnit, int32_t speed, size_t key) const

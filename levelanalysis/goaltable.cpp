@@ -6,8 +6,9 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <limits>
 #include <stdexcept>
-#include <thread>
+#include <string>
 #include <utility>
 
 namespace talvo::levels {
@@ -20,6 +21,34 @@ struct MovedBits
     size_t word;
     std::array<uint64_t, 2> part;
 };
+
+// A seed of the search is its speed and its position packed, so that neither takes a division
+// to find: the position in the low bits, which hold the widest plane any hand's table has.
+constexpr uint32_t kSpeedShift = 24;
+constexpr uint32_t kPlaces = (1u << kSpeedShift) - 1;
+static_assert(GoalTable::kSpeeds <= 1u << (32 - kSpeedShift));
+
+// A plan kept for a state holds its key in this many bits, below its cost: 0 for none kept yet,
+// 1 for drifting, then each arrow key.
+constexpr uint32_t kKeyBits = 3;
+static_assert(kArrowKeys.size() + 2 <= 1u << kKeyBits);
+
+// The runs of free landings are bytes.
+static_assert(GoalTable::kLongestHold <= std::numeric_limits<uint8_t>::max());
+
+// The hand's hold, or an exception that says why it has no table.
+int32_t fittedHold(int32_t holdTicks, int32_t slack)
+{
+    if (const std::string why = GoalTable::unfitHand(holdTicks, slack); !why.empty())
+        throw std::invalid_argument(why);
+    return std::max(1, holdTicks);
+}
+
+std::overflow_error tooLong(const char *what, uint32_t most)
+{
+    return std::overflow_error("a route of more than " + std::to_string(most) + " " + what +
+                               " does not fit a goal table's costs");
+}
 
 MovedBits moveBits(size_t word, uint64_t bits, int32_t offset)
 {
@@ -79,16 +108,28 @@ private:
 
 } // namespace
 
+std::string GoalTable::unfitHand(int32_t holdTicks, int32_t slack)
+{
+    const std::string most = " (at most " + std::to_string(kLongestHold) + ")";
+    if (holdTicks > kLongestHold)
+        return "a push held " + std::to_string(holdTicks) +
+               " ticks is longer than a goal table's runs keep" + most;
+    if (slack > kLongestHold)
+        return "a press that lands " + std::to_string(slack) +
+               " ticks early or late is further than a goal table's runs keep" + most;
+    return {};
+}
+
 GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTable &pushTable,
                      int32_t holdTicks, int32_t slack, const Cancellation *cancel)
     : m_space(space), m_landings(std::move(landings)), m_pushes(pushTable),
-      m_hold(std::max(1, holdTicks)), m_slack(std::max(0, slack)), m_shifts{0, -m_slack, m_slack},
+      m_hold(fittedHold(holdTicks, slack)),
+      m_slack(std::max(0, slack)), m_shifts{0, -m_slack, m_slack},
       // A push's aim, the places it may land and the end of its hold lie this far from a state
       // inside the playfield at most.
-      m_border((m_hold + 2 * m_slack) * space.limit() + 1), m_rowWidth(kFieldWidth + 2 * m_border),
-      // Whole words of the search's bitmaps to a plane.
-      m_planeSize(uint32_t(m_rowWidth * (kFieldHeight + 2 * m_border) + 63) / 64 * 64),
-      m_step(size_t(space.speeds())), m_run(size_t(space.speeds()) * m_planeSize, 0),
+      m_border(borderFor(m_hold, m_slack)), m_rowWidth(kFieldWidth + 2 * m_border),
+      m_planeSize(planeSizeFor(m_border)), m_step(size_t(space.speeds())),
+      m_run(size_t(space.speeds()) * m_planeSize, 0),
       m_cost(size_t(space.speeds()) * m_planeSize, kUnreachable),
       m_plans(size_t(space.speeds()) * m_planeSize)
 {
@@ -104,11 +145,11 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         m_cancelled = cancelRequested(cancel);
         return m_cancelled;
     };
-    const int32_t limit = space.limit();
     const int32_t speeds = space.speeds();
-    const int32_t span = 2 * limit + 1;
-    for (int32_t k = 0; k < speeds; ++k)
-        m_step[size_t(k)] = (k / span - limit) * m_rowWidth + (k % span - limit);
+    for (int32_t k = 0; k < speeds; ++k) {
+        const Speed speed = speedAt(k, space.limit());
+        m_step[size_t(k)] = speed.dy * m_rowWidth + speed.dx;
+    }
     // The speeds a push comes from, for every speed it leads to (with fuel to spare).
     std::vector<std::vector<int32_t>> from(static_cast<size_t>(speeds));
     for (int32_t u = 0; u < speeds; ++u) {
@@ -124,26 +165,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         for (int32_t x = 0; x < kFieldWidth; ++x)
             ground[position(x, y)] = m_landings.at(x, y);
     }
-
-    // How many free landings in a row a drift at each speed has made on reaching each position:
-    // a push that more keys follow must be held that long first, and a press lands free only
-    // along such a run.
-    for (int32_t k = 0; k < speeds; ++k) {
-        const int32_t step = m_step[size_t(k)];
-        if (step == 0)
-            continue;
-        const int32_t dx = k % span - limit;
-        const int32_t dy = k / span - limit;
-        uint8_t *run = m_run.data() + size_t(k) * m_planeSize;
-        for (int32_t i = 0; i < kFieldHeight; ++i) {
-            const int32_t y = dy >= 0 ? i : kFieldHeight - 1 - i;
-            for (int32_t j = 0; j < kFieldWidth; ++j) {
-                const uint32_t p = position(dx >= 0 ? j : kFieldWidth - 1 - j, y);
-                if (ground[p] == Landing::Free)
-                    run[p] = uint8_t(std::min(run[p - uint32_t(step)] + 1, 255));
-            }
-        }
-    }
+    countRuns(ground);
 
     // What a push to speed `k` made at a position leads to, if the search has found it:
     // the state itself when it drifts to the goal with no key more, or else, since one hand
@@ -172,9 +194,7 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
     // carried back along its line while that is the least found; when the round is whole, its
     // states give the next round's seeds: a push counts once every place its press may land
     // has a way on, at the worst of them.
-    // A seed is its speed and its position packed, so that neither takes a division to find.
-    constexpr uint32_t kSpeedShift = 24;
-    constexpr uint32_t kPlaces = (1u << kSpeedShift) - 1;
+    static_assert(planeSizeFor(borderFor(kLongestHold, kLongestHold)) <= kPlaces + 1);
     SeedQueue seeds;
     for (int32_t y = 0; y < kFieldHeight; ++y) {
         for (int32_t x = 0; x < kFieldWidth; ++x) {
@@ -222,6 +242,8 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         return slot(seed & kPlaces, int32_t(seed >> kSpeedShift));
     };
     for (uint32_t pushes = 0; seeds.anyFound(); ++pushes) {
+        if (pushes > kMostPushes)
+            throw tooLong("pushes", kMostPushes);
         const uint32_t base = pushes * kPush;
         const uint32_t ceiling = base + kPush - 1;
         // Every seed's cost before any drift, so that a drift stops at a seed as cheap. In the
@@ -260,7 +282,9 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                     const uint32_t behind = p - step;
                     if (ground[behind] == Landing::Outside)
                         break;
-                    const uint32_t more = std::min(value + 1, ceiling);
+                    if (value == ceiling)
+                        throw tooLong("ticks", kPush - 1);
+                    const uint32_t more = value + 1;
                     uint32_t &there = costs[behind * kSpeeds];
                     if (more >= there)
                         break;
@@ -329,8 +353,12 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
                             for (; aims != 0; aims &= aims - 1) {
                                 const auto aim = uint32_t(to * 64 + size_t(std::countr_zero(aims)));
                                 const uint32_t worst = worstLanding(rule, aim, pushedHere);
-                                if (worst != kUnreachable)
-                                    seeds.add(worst % kPush, uint32_t(u) << kSpeedShift | aim);
+                                if (worst == kUnreachable)
+                                    continue;
+                                // The hold's ticks on top must not spill into the pushes.
+                                if (worst / kPush > pushes)
+                                    throw tooLong("ticks", kPush - 1);
+                                seeds.add(worst % kPush, uint32_t(u) << kSpeedShift | aim);
                             }
                         }
                     }
@@ -342,6 +370,27 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
             for (const size_t w : pushedWords)
                 pushedAt[w] = 0;
             pushedWords.clear();
+        }
+    }
+}
+
+void GoalTable::countRuns(const LargeArray<BotlessFlight::Landing> &ground)
+{
+    // The runs are bytes, which may alias anything: what the loops read is in locals.
+    const BotlessFlight::Landing *const landing = ground.data();
+    for (int32_t k = 0; k < m_space.speeds(); ++k) {
+        const int32_t step = m_step[size_t(k)];
+        if (step == 0)
+            continue;
+        const auto [dx, dy] = speedAt(k, m_space.limit());
+        uint8_t *const run = m_run.data() + size_t(k) * m_planeSize;
+        for (int32_t i = 0; i < kFieldHeight; ++i) {
+            const uint32_t row = position(0, dy >= 0 ? i : kFieldHeight - 1 - i);
+            for (int32_t j = 0; j < kFieldWidth; ++j) {
+                const uint32_t p = row + uint32_t(dx >= 0 ? j : kFieldWidth - 1 - j);
+                if (landing[p] == BotlessFlight::Landing::Free)
+                    run[p] = uint8_t(std::min(run[p - uint32_t(step)] + 1, kLongestHold));
+            }
         }
     }
 }
@@ -376,7 +425,7 @@ uint32_t GoalTable::pushedCost(const RouteStep &s, int32_t dx, int32_t dy, int32
 {
     if (!m_space.contains(s))
         return kUnreachable;
-    const int32_t speed = PushTable::speedIndex(s.dx, s.dy, m_space.limit());
+    const int32_t speed = speedIndex(s.dx, s.dy, m_space.limit());
     return worstLanding(position(s.x, s.y), speed, [&](uint32_t at) {
         const int32_t x = int32_t(at % uint32_t(m_rowWidth)) - m_border;
         const int32_t y = int32_t(at / uint32_t(m_rowWidth)) - m_border;
@@ -389,9 +438,8 @@ GoalTable::Plan GoalTable::plan(const RouteStep &s, int32_t fuel, int32_t holdTi
     // The last unit of fuel pushes by other rules, and other holds are asked rarely.
     if (fuel < 2 || holdTicks != m_hold || !m_space.contains(s))
         return planAfresh(s, fuel, holdTicks);
-    // A kept answer: the cost above three bits that say which key (0: not yet, 1: drift, then
+    // A kept answer: the cost above kKeyBits that say which key (0: not yet, 1: drift, then
     // the arrow keys in their order). A cost too large for the rest is worked out every time.
-    constexpr uint32_t kKeyBits = 3;
     constexpr uint32_t kUnreachableKept = kUnreachable >> kKeyBits;
     std::atomic_ref<uint32_t> kept(m_plans[slot(s)]);
     if (const uint32_t known = kept.load(std::memory_order_relaxed); known != 0) {
@@ -418,8 +466,7 @@ GoalTable::Plan GoalTable::planAfresh(const RouteStep &s, int32_t fuel, int32_t 
         return best;
     if (fuel > 0) {
         const int32_t limit = m_space.limit();
-        const int32_t speed = PushTable::speedIndex(s.dx, s.dy, limit);
-        const int32_t span = 2 * limit + 1;
+        const int32_t speed = speedIndex(s.dx, s.dy, limit);
         // Where each push's hold may end lies all over the table, a miss each: they are all
         // fetched first, so that they arrive together rather than one after another.
         const Landings rule = landingsAt(speed);
@@ -440,7 +487,8 @@ GoalTable::Plan GoalTable::planAfresh(const RouteStep &s, int32_t fuel, int32_t 
             const int32_t v = m_pushes.next(fuel == 1, speed, k);
             if (v < 0)
                 continue;
-            const uint32_t c = pushedCost(s, v % span - limit, v / span - limit, holdTicks);
+            const Speed to = speedAt(v, limit);
+            const uint32_t c = pushedCost(s, to.dx, to.dy, holdTicks);
             if (c != kUnreachable && c + kPush < best.cost) {
                 best.cost = c + kPush;
                 best.key = kArrowKeys[k];
@@ -475,7 +523,8 @@ std::vector<PlayLevel::Kind> PlayLevel::ladder(const Profile &hand)
 }
 
 PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
-                     const std::vector<const Profile *> &hands, const Cancellation *cancel)
+                     const std::vector<const Profile *> &hands, const Cancellation *cancel,
+                     int32_t threads)
     : m_map(map), m_record(record), m_flight(map, record.level, record.fuelGrade),
       m_space(kPlayerSpeedLimit), m_pushes(m_flight, m_space), m_landings(m_flight),
       m_haven(size_t(kFieldWidth) * kFieldHeight, 0), m_driftAhead(m_space.size(), 0)
@@ -498,6 +547,9 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
     for (const Profile *p : wanted) {
         if (std::any_of(m_hands.begin(), m_hands.end(), [&](const Hand &h) { return h.fits(*p); }))
             continue;
+        // Refused before any search starts, with the hand's name.
+        if (const std::string why = GoalTable::unfitHand(p->holdTicks(), p->lead()); !why.empty())
+            throw std::invalid_argument(p->name + ": " + why);
         Hand &hand = m_hands.emplace_back(Hand{p->holdTicks(), p->lead(), {}});
         const std::vector<Kind> kinds = ladder(*p);
         hand.tables.resize(kinds.size());
@@ -510,19 +562,13 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
         return a.kind.slack > b.kind.slack ||
                (a.kind.slack == b.kind.slack && a.kind.margin < b.kind.margin);
     });
-    std::atomic<size_t> next{0};
-    auto build = [&] {
-        for (size_t i = next++; i < jobs.size() && !cancelRequested(cancel); i = next++) {
-            const Job &job = jobs[i];
-            LandingMap inflated = m_landings;
-            inflated.inflate(job.kind.margin);
-            job.hand->tables[job.slot] = std::make_unique<GoalTable>(
-                m_space, std::move(inflated), m_pushes, job.hand->hold, job.kind.slack, cancel);
-        }
-    };
-    std::thread helper(build);
-    build();
-    helper.join();
+    forEachOnThreads(jobs.size(), threads, cancel, [&](size_t i) {
+        const Job &job = jobs[i];
+        LandingMap inflated = m_landings;
+        inflated.inflate(job.kind.margin);
+        job.hand->tables[job.slot] = std::make_unique<GoalTable>(
+            m_space, std::move(inflated), m_pushes, job.hand->hold, job.kind.slack, cancel);
+    });
     for (const Hand &hand : m_hands) {
         for (const auto &table : hand.tables)
             m_cancelled = m_cancelled || !table || table->cancelled();
@@ -535,7 +581,14 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
             m_haven[size_t(y * kFieldWidth + x)] =
                 classifyPosition(map, x, y) == FlightStatus::Haven;
     }
-    // Ahead of a drift: each position counts the one after it, so the sweep goes against it.
+    measureDriftsAhead();
+    m_buildSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+}
+
+void PlayLevel::measureDriftsAhead()
+{
+    // Each position counts the one after it, so the sweep goes against the drift.
     const int32_t limit = m_space.limit();
     for (int32_t dy = -limit; dy <= limit; ++dy) {
         for (int32_t dx = -limit; dx <= limit; ++dx) {
@@ -561,8 +614,6 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
             }
         }
     }
-    m_buildSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
 const std::vector<std::unique_ptr<GoalTable>> &PlayLevel::tables(const Profile &hand) const
@@ -584,8 +635,8 @@ PlayLevel::DriftAhead PlayLevel::driftAheadWalked(const RouteStep &s) const
     };
     while (drift.free < kLongestRun && landingAfter(drift.free + 1) == BotlessFlight::Landing::Free)
         ++drift.free;
-    drift.toGoal =
-        drift.free < kLongestRun && landingAfter(drift.free + 1) == BotlessFlight::Landing::Goal;
+    // As kept for the space: a run of exactly kLongestRun still says what ends it.
+    drift.toGoal = landingAfter(drift.free + 1) == BotlessFlight::Landing::Goal;
     return drift;
 }
 

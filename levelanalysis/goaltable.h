@@ -9,11 +9,13 @@
 #include "largearray.h"
 #include "model/campaign.h"
 #include "profiles.h"
+#include "workers.h"
 
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace talvo::levels {
@@ -30,11 +32,21 @@ public:
     static constexpr int32_t kSpeedLimit = 1;
     static constexpr uint32_t kSpeeds = (2 * kSpeedLimit + 1) * (2 * kSpeedLimit + 1);
     static constexpr uint32_t kUnreachable = 0xFFFFFFFFu;
-    static constexpr uint32_t kPush = 1u << 20; // a push outweighs any number of ticks
+    // A cost is pushes * kPush + ticks: a push outweighs any number of ticks, up to kPush - 1,
+    // and the pushes go up to kMostPushes below kUnreachable. A search that would count more of
+    // either throws std::overflow_error rather than let one spill into the other.
+    static constexpr uint32_t kPush = 1u << 20;
+    static constexpr uint32_t kMostPushes = kUnreachable / kPush - 1;
+    // Free landings in a row are kept in a byte each (see m_run): a hand that holds a push
+    // longer, or whose press may land further early or late, has no table, and the constructor
+    // throws std::invalid_argument for it.
+    static constexpr int32_t kLongestHold = 255;
+    // Why a hand of this hold and timing error has no table; empty when it has.
+    static std::string unfitHand(int32_t holdTicks, int32_t slack);
 
     // `slack`: a push counts only where it does whether its press lands that many ticks early,
     // on time or late, and at the worst of the three: the player aims where its timing error
-    // has room.
+    // has room. Both at most kLongestHold.
     // A cancel stops the search within milliseconds and leaves the table unfinished.
     GoalTable(const StateSpace &space, LandingMap landings, const PushTable &pushes,
               int32_t holdTicks, int32_t slack = 0, const Cancellation *cancel = nullptr);
@@ -75,11 +87,25 @@ public:
 
     const LandingMap &landings() const { return m_landings; }
     int32_t holdTicks() const { return m_hold; }
-    int32_t slack() const { return m_slack; }
     // The search was cancelled before it finished: the table is not to be flown by.
     bool cancelled() const { return m_cancelled; }
 
 private:
+    // How far outside the playfield the steps of a hand's push reach, and the positions of a
+    // plane with that border, in whole words of the search's bitmaps.
+    static constexpr int32_t borderFor(int32_t holdTicks, int32_t slack)
+    {
+        return (holdTicks + 2 * slack) * kSpeedLimit + 1;
+    }
+    static constexpr uint32_t planeSizeFor(int32_t border)
+    {
+        return uint32_t((kFieldWidth + 2 * border) * (kFieldHeight + 2 * border) + 63) / 64 * 64;
+    }
+
+    // How many free landings in a row a drift at each speed has made on reaching each position
+    // of `ground` (the playfield's landings in a plane): a push that more keys follow must be
+    // held that long first, and a press lands free only along such a run.
+    void countRuns(const LargeArray<BotlessFlight::Landing> &ground);
     // plan() as it stands, without the kept answers.
     Plan planAfresh(const RouteStep &state, int32_t fuel, int32_t holdTicks) const;
 
@@ -98,7 +124,7 @@ private:
     }
     uint32_t slot(const RouteStep &s) const
     {
-        return slot(position(s.x, s.y), PushTable::speedIndex(s.dx, s.dy, m_space.limit()));
+        return slot(position(s.x, s.y), speedIndex(s.dx, s.dy, m_space.limit()));
     }
     // The drift runs keep a plane per speed: the search reads them along a line of positions
     // at one speed, and a player only when a plan is not kept.
@@ -108,7 +134,7 @@ private:
     }
     uint32_t runSlot(const RouteStep &s) const
     {
-        return runSlot(position(s.x, s.y), PushTable::speedIndex(s.dx, s.dy, m_space.limit()));
+        return runSlot(position(s.x, s.y), speedIndex(s.dx, s.dy, m_space.limit()));
     }
     // The one rule for where a press aimed with the vessel at position `aim` (at speed number
     // `speed`) may land, used by the search and by the plan alike: on time, or `slack` ticks
@@ -170,8 +196,8 @@ private:
     uint32_t m_planeSize;
     std::vector<int32_t> m_step; // a tick's move at each speed, in positions
     bool m_cancelled = false;
-    // Free landings in a row a drift at each state's speed has made on reaching it; by
-    // runSlot().
+    // Free landings in a row a drift at each state's speed has made on reaching it, up to
+    // kLongestHold; by runSlot().
     LargeArray<uint8_t> m_run;
     LargeArray<uint32_t> m_cost;
     // plan() for the table's own hold with fuel to spare, by state, once asked: a thousand
@@ -199,9 +225,12 @@ public:
     // two presses, and a hand's key gap carries the vessel further than a corridor is wide.
     static constexpr int32_t kPlayerSpeedLimit = GoalTable::kSpeedLimit;
 
-    // Tables for the hands of `hands`; every profile's when empty.
+    // Tables for the hands of `hands`; every profile's when empty. A hand with no table (see
+    // GoalTable::unfitHand) throws std::invalid_argument with its name. The tables are searched
+    // on `threads` threads; they are the same on any number.
     PlayLevel(const TileMap &map, const CampaignRecord &record,
-              const std::vector<const Profile *> &hands = {}, const Cancellation *cancel = nullptr);
+              const std::vector<const Profile *> &hands = {}, const Cancellation *cancel = nullptr,
+              int32_t threads = kDefaultThreads);
 
     const TileMap &map() const { return m_map; }
     const CampaignRecord &record() const { return m_record; }
@@ -211,16 +240,15 @@ public:
     const StateSpace &space() const { return m_space; }
     // The tables of `hand`'s ladder, in its order.
     const std::vector<std::unique_ptr<GoalTable>> &tables(const Profile &hand) const;
-    // The level as it is, with no room kept.
-    const GoalTable &tight(const Profile &hand) const { return *tables(hand).back(); }
     // Where a tick lands, without margin.
     const LandingMap &landings() const { return m_landings; }
     bool haven(int32_t x, int32_t y) const
     {
         return insidePlayfield(x, y) && m_haven[size_t(y * kFieldWidth + x)] != 0;
     }
-    // A drift from a state, without margin: the free landings in a row ahead of it (at most
-    // kLongestRun), and whether the landing that ends them is the goal rather than a wall.
+    // A drift from a state, without margin: the free landings in a row ahead of it, and whether
+    // the landing that ends them is the goal rather than a wall. Kept in a byte, a run counts up
+    // to kLongestRun: a longer one says nothing of its end.
     static constexpr int32_t kLongestRun = 127;
     struct DriftAhead
     {
@@ -248,11 +276,14 @@ public:
     bool cancelled() const { return m_cancelled; }
 
 private:
+    // driftAhead() for every state of the space.
+    void measureDriftsAhead();
     // driftAhead() beyond the space's speeds, walked landing by landing.
     DriftAhead driftAheadWalked(const RouteStep &state) const;
     // A drift ahead kept in a byte: the run below, whether the goal ends it in the top bit.
     static constexpr uint8_t kRunBits = 0x7F;
     static constexpr uint8_t kToGoalBit = 0x80;
+    static_assert(kLongestRun == kRunBits);
 
     TileMap m_map;
     CampaignRecord m_record;

@@ -4,7 +4,6 @@
 #include "model/bots.h"
 #include "model/levelparams.h"
 #include "model/replay.h"
-#include "toolkit/gaugescale.h"
 
 #include <algorithm>
 #include <bit>
@@ -68,6 +67,13 @@ void foldSteps(int32_t start, int32_t step, int32_t low, int32_t high, std::span
     }
 }
 
+// Whether a bot's box over the horizon reaches a bound the model turns bots back at.
+bool reachesABounce(int32_t lowX, int32_t highX, int32_t lowY, int32_t highY)
+{
+    return lowX <= kBotBounceLeft || highX >= kBotBounceRight || lowY <= kBotBounceTop ||
+           highY >= kBotBounceBottom;
+}
+
 // A landing the vessel stops at, as the model stops it: against grey or the playfield's edge.
 bool stopsThere(BotlessFlight::Landing landing)
 {
@@ -87,8 +93,8 @@ void observe(const Flight &flight, bool seesAll, Observation &o)
 {
     o.x = flight.vessel.x;
     o.y = flight.vessel.y;
-    o.fuelPercent = gaugePercent(flight.fuel, 0, kSupplyMax);
-    o.shieldPercent = gaugePercent(flight.shield, 0, kSupplyMax);
+    o.fuelPercent = percentRead(flight.fuel);
+    o.shieldPercent = percentRead(flight.shield);
     // A slot is written for every live bot, and counted only for one shown; a hidden bot
     // leaves it empty: which are hidden changes from tick to tick, and a branch on it cost more
     // than the writes.
@@ -109,6 +115,11 @@ void observe(const Flight &flight, bool seesAll, Observation &o)
 Observation observeStart(const Flight &flight)
 {
     return observe(flight, true);
+}
+
+int32_t percentRead(int32_t units)
+{
+    return std::clamp(units, 0, kSupplyMax) * 100 / kSupplyMax;
 }
 
 int32_t leastBehindPercent(int32_t percent)
@@ -280,14 +291,15 @@ void Player::applyKey(int32_t key, RouteStep &s, int32_t &fuel) const
     const int32_t limit = m_level.speedLimit();
     if (std::abs(s.dx) > limit || std::abs(s.dy) > limit)
         return; // beyond the push table: the next screen will tell
-    const int32_t speed = PushTable::speedIndex(s.dx, s.dy, limit);
+    const int32_t speed = speedIndex(s.dx, s.dy, limit);
     for (size_t k = 0; k < kArrowKeys.size(); ++k) {
         if (kArrowKeys[k] != key)
             continue;
         const int32_t v = m_level.pushes().next(fuel == 1, speed, k);
         if (v >= 0 && fuel > 0) {
-            s.dx = v % (2 * limit + 1) - limit;
-            s.dy = v / (2 * limit + 1) - limit;
+            const Speed to = speedAt(v, limit);
+            s.dx = to.dx;
+            s.dy = to.dy;
             --fuel;
         }
     }
@@ -388,17 +400,17 @@ void Player::lookAhead(int32_t elapsed, const RouteStep &from)
         a.highX = std::max(a.x, x1);
         a.lowY = std::min(a.y, y1);
         a.highY = std::max(a.y, y1);
-        a.turns = a.lowX <= 0 || a.highX >= kFieldWidth || a.lowY <= 20 || a.highY >= kFieldHeight;
+        a.turns = reachesABounce(a.lowX, a.highX, a.lowY, a.highY);
         a.stepped = false;
         if (a.turns) {
             // Its steps are followed only if the vessel comes near this box: the way folds
             // back from the edges, so it stays within the horizon of where it starts.
-            const int32_t x0 = folded(a.x, 0, kFieldWidth).place;
-            const int32_t y0 = folded(a.y, 20, kFieldHeight).place;
-            a.lowX = std::max(0, x0 - kHorizon);
-            a.highX = std::min(kFieldWidth, x0 + kHorizon);
-            a.lowY = std::max(20, y0 - kHorizon);
-            a.highY = std::min(kFieldHeight, y0 + kHorizon);
+            const int32_t x0 = folded(a.x, kBotBounceLeft, kBotBounceRight).place;
+            const int32_t y0 = folded(a.y, kBotBounceTop, kBotBounceBottom).place;
+            a.lowX = std::max(kBotBounceLeft, x0 - kHorizon);
+            a.highX = std::min(kBotBounceRight, x0 + kHorizon);
+            a.lowY = std::max(kBotBounceTop, y0 - kHorizon);
+            a.highY = std::min(kBotBounceBottom, y0 + kHorizon);
         }
         // Kept by moving on past it, without a branch: which bots are far changes often.
         const bool far = a.highX <= from.x - near || a.lowX >= from.x + near ||
@@ -413,8 +425,8 @@ void Player::followFold(int32_t i) const
 {
     const BotTrack &b = m_tracks[size_t(i)];
     BotAhead &a = m_ahead[size_t(i)];
-    foldSteps(a.x, b.dx * kHorizonStep, 0, kFieldWidth, a.stepX);
-    foldSteps(a.y, b.dy * kHorizonStep, 20, kFieldHeight, a.stepY);
+    foldSteps(a.x, b.dx * kHorizonStep, kBotBounceLeft, kBotBounceRight, a.stepX);
+    foldSteps(a.y, b.dy * kHorizonStep, kBotBounceTop, kBotBounceBottom, a.stepY);
     const auto [lowX, highX] = std::ranges::minmax(a.stepX);
     const auto [lowY, highY] = std::ranges::minmax(a.stepY);
     a.lowX = lowX;
@@ -534,7 +546,7 @@ int32_t Player::dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
     };
     std::array<Score, size_t(kSpan * kSpan)> scores;
     auto scoreOf = [&](const RouteStep &v) -> Score & {
-        Score &score = scores[size_t(PushTable::speedIndex(v.dx, v.dy, limit))];
+        Score &score = scores[size_t(speedIndex(v.dx, v.dy, limit))];
         if (!score.scored) {
             score.scored = true;
             score.pushes = std::abs(v.dx - s.dx) + std::abs(v.dy - s.dy);

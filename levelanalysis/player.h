@@ -43,6 +43,9 @@ void observe(const Flight &flight, bool seesAll, Observation &screen);
 // The first frame of a level, which shows every live bot: the sensor has not looked yet.
 Observation observeStart(const Flight &flight);
 
+// What the player reads off a fuel or shield gauge holding `units`: the whole percent of
+// 0..kSupplyMax it prints, rounded down as the screen's gauges print it.
+int32_t percentRead(int32_t units);
 // The least and the most a gauge showing `percent` of 0..kSupplyMax may stand for.
 int32_t leastBehindPercent(int32_t percent);
 int32_t mostBehindPercent(int32_t percent);
@@ -85,6 +88,8 @@ private:
     // How far ahead a bot's way is followed, and in what steps where it turns at an edge.
     static constexpr int32_t kHorizon = 44;
     static constexpr int32_t kHorizonStep = 2;
+    // A wall within the horizon is found from the level's kept drift runs.
+    static_assert(kHorizon < PlayLevel::kLongestRun);
     // A tracked bot from the moment the decided press lands: where it starts, and where it is
     // at each step of the horizon if it turns at an edge on the way. The same for every way
     // out a decision weighs, so it is worked out once per decision.

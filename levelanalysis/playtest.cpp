@@ -4,9 +4,7 @@
 #include "levelcheck.h"
 
 #include <algorithm>
-#include <atomic>
 #include <mutex>
-#include <thread>
 
 namespace talvo::levels {
 
@@ -27,7 +25,8 @@ PlaytestResult runPlaytest(const std::vector<TileMap> &maps, const PlaytestOptio
 
     for (const int32_t levelNumber : options.levels) {
         const CampaignRecord record = playtestRecord(levelNumber, options.campaign);
-        const PlayLevel level(maps[size_t(levelNumber)], record, options.profiles, options.cancel);
+        const PlayLevel level(maps[size_t(levelNumber)], record, options.profiles, options.cancel,
+                              threads);
         if (level.cancelled()) {
             result.cancelled = true;
             return result;
@@ -44,30 +43,20 @@ PlaytestResult runPlaytest(const std::vector<TileMap> &maps, const PlaytestOptio
             progress[p] = {options.profiles[p], levelNumber, 0, 0, options.flights};
         std::mutex reporting;
         const size_t chunks = (outcomes.size() + kChunk - 1) / kChunk;
-        std::atomic<size_t> nextChunk{0};
-        auto work = [&] {
-            for (size_t c = nextChunk++; c < chunks && !cancelRequested(options.cancel);
-                 c = nextChunk++) {
-                const size_t end = std::min(outcomes.size(), (c + 1) * kChunk);
-                for (size_t i = c * kChunk; i < end && !cancelRequested(options.cancel); ++i) {
-                    const size_t p = i / flights;
-                    outcomes[i] =
-                        playFlight(level, *options.profiles[p], options.seed, int32_t(i % flights));
-                    if (options.onFlight) {
-                        const std::lock_guard lock(reporting);
-                        ++progress[p].flights;
-                        progress[p].wins += outcomes[i].ending == Ending::Won;
-                        options.onFlight(progress[p]);
-                    }
+        forEachOnThreads(chunks, threads, options.cancel, [&](size_t c) {
+            const size_t end = std::min(outcomes.size(), (c + 1) * kChunk);
+            for (size_t i = c * kChunk; i < end && !cancelRequested(options.cancel); ++i) {
+                const size_t p = i / flights;
+                outcomes[i] =
+                    playFlight(level, *options.profiles[p], options.seed, int32_t(i % flights));
+                if (options.onFlight) {
+                    const std::lock_guard lock(reporting);
+                    ++progress[p].flights;
+                    progress[p].wins += outcomes[i].ending == Ending::Won;
+                    options.onFlight(progress[p]);
                 }
             }
-        };
-        std::vector<std::thread> workers;
-        for (int32_t t = 1; t < threads; ++t)
-            workers.emplace_back(work);
-        work();
-        for (std::thread &w : workers)
-            w.join();
+        });
         if (cancelRequested(options.cancel)) {
             result.cancelled = true;
             return result;

@@ -11,6 +11,7 @@
 #include "playflight.h"
 #include "playstats.h"
 #include "profiles.h"
+#include "workers.h"
 
 #include <functional>
 #include <string>
@@ -36,7 +37,7 @@ struct PlaytestOptions
     int32_t flights = 1000;
     bool campaign = false;
     uint64_t seed = 1;
-    int32_t threads = 2;
+    int32_t threads = kDefaultThreads;
     // Called after every finished flight, from the worker thread that flew it (one call at a
     // time, and for one profile and level with `flights` counting up): hand the figures over to
     // a user interface's own thread rather than touching widgets here.
@@ -56,8 +57,9 @@ struct PlaytestResult
     std::vector<std::string> refused;
 };
 
-// Plays every profile on every level, `flights` times each, on `threads` workers. The result
-// does not depend on the number of workers.
+// Plays every profile on every level, `flights` times each, on `threads` workers, which search
+// the level's tables too. The result does not depend on the number of workers. An exception
+// from a worker (a search's, a flight's or onFlight's) is thrown here once all have stopped.
 PlaytestResult runPlaytest(const std::vector<TileMap> &maps, const PlaytestOptions &options);
 
 } // namespace talvo::levels

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <sstream>
+#include <stdexcept>
 
 namespace talvo::levels {
 
@@ -58,10 +59,17 @@ const Profile *findProfile(std::string_view name)
     return nullptr;
 }
 
+const Profile &profile(std::string_view name)
+{
+    if (const Profile *profile = findProfile(name))
+        return *profile;
+    throw std::invalid_argument("no player profile is named \"" + std::string(name) + "\"");
+}
+
 const std::vector<Profile> &sensitivityProfiles()
 {
     static const std::vector<Profile> profiles = [] {
-        const Profile &casual = *findProfile("casual");
+        const Profile &casual = profile("casual");
         std::vector<Profile> variants(4, casual);
         variants[0].timingSd -= 0.5;
         variants[1].timingSd += 0.5;

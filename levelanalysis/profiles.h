@@ -36,7 +36,10 @@ struct Profile
 
 // novice, casual, expert, oracle, in that order.
 const std::vector<Profile> &playerProfiles();
+// The one of them named `name`, if any.
 const Profile *findProfile(std::string_view name);
+// The same for a name that must be there: std::invalid_argument names one that is not.
+const Profile &profile(std::string_view name);
 
 // The casual player with one figure moved at a time: its timing error half a tick smaller and
 // larger, its reaction two ticks shorter and longer. Each is a whole profile, with tables made

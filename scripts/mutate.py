@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Plants faults in a scratch copy of the repository, one at a time, and runs the unit tests
-against each: a fault that no test notices is a rule the tests do not hold.
+"""Plants faults in a scratch copy of the repository, one at a time, and runs the unit tests of
+the faulted module against each: a fault that no test notices is a rule the tests do not hold.
 
 Usage: scripts/mutate.py [--jobs N] SCRATCH_DIR [LIST...]
 
@@ -14,12 +14,12 @@ line breaks included, so one line can name a statement that spans several. An em
 deletes TEXT. A fault no test can tell from the rule ends in ` -- equivalent: REASON`: it must
 survive, and is reported with its reason. Blank lines and lines starting with # are comments.
 
-Each fault is written into the copy, the unit tests' programs are built with the preset below
-(no Qt), the `unit` lane runs, and the file is put back. The lane runs in two passes: its tests
-without the label below, then, only when those catch nothing, those with it (the level
-analysis's, which fly whole flights), so that a fault caught costs only the quick tests. The run
-fails when a fault without the mark survives, when a marked one is caught (the mark is stale),
-when a line's TEXT is not found once, or when a fault does not build.
+Each fault is written into the copy, the programs of its module's suite are built with the
+preset below (no Qt), that suite's `unit` lane runs, and the file is put back: a fault in model/
+must be caught by tests/model/, as doc/architecture.md asks. The suites of the modules built on
+it (the level analysis's) are left out: each fault would build and run them too, three times as
+long a run. The run fails when a fault without the mark survives, when a marked one is caught
+(the mark is stale), when a line's TEXT is not found once, or when a fault does not build.
 """
 
 import argparse
@@ -33,10 +33,6 @@ import sys
 import time
 
 PRESET = "qtfree"
-# The unit tests left to the second pass, and the passes: the quick ones, then those.
-SECOND_PASS_LABEL = "analysis"
-PASSES = [["--label-regex", "^unit$", "--label-exclude", "^%s$" % SECOND_PASS_LABEL],
-          ["--label-regex", "^unit$", "--label-regex", "^%s$" % SECOND_PASS_LABEL]]
 # Seconds one test may run before it counts as failed: a fault may make a loop endless.
 TEST_TIMEOUT = 60
 # Failing tests named per fault; the rest are counted.
@@ -115,13 +111,19 @@ def run(command, cwd, log):
         return subprocess.run(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT).returncode
 
 
-def run_tests(build, jobs, log, selection):
-    """Runs the tests `selection` picks; returns the names of those that failed."""
-    failed_log = os.path.join(build, "Testing", "Temporary", "LastTestsFailed.log")
+def suite_of(fault):
+    """The directory of the tests of the module the fault is planted in, in the build."""
+    return os.path.join("tests", fault.path.split("/")[0])
+
+
+def unit_lane(build, suite, jobs, log):
+    """Runs the suite's unit lane; returns the names of the tests that failed."""
+    tests = os.path.join(build, suite)
+    failed_log = os.path.join(tests, "Testing", "Temporary", "LastTestsFailed.log")
     if os.path.exists(failed_log):
         os.remove(failed_log)
-    status = run(["ctest", "--test-dir", build] + selection + ["--parallel", str(jobs),
-                  "--timeout", str(TEST_TIMEOUT), "--no-tests=error"], build, log)
+    status = run(["ctest", "--test-dir", tests, "--label-regex", "^unit$", "--parallel",
+                  str(jobs), "--timeout", str(TEST_TIMEOUT), "--no-tests=error"], build, log)
     if not os.path.exists(failed_log):
         if status != 0:
             sys.exit("ctest failed without failing a test; see %s" % log)
@@ -131,11 +133,12 @@ def run_tests(build, jobs, log, selection):
         return [line.split(":", 1)[1].split("  #")[0].strip() for line in f if ":" in line]
 
 
-def unit_programs(build, selection):
-    """The programs the tests `selection` picks run, as build targets relative to the build
+def unit_programs(build, suite):
+    """The programs the suite's unit lane runs, as build targets relative to the build
     directory."""
-    shown = subprocess.run(["ctest", "--test-dir", build] + selection + ["--show-only=json-v1"],
-                           check=True, capture_output=True).stdout
+    shown = subprocess.run(["ctest", "--test-dir", os.path.join(build, suite), "--label-regex",
+                            "^unit$", "--show-only=json-v1"], check=True,
+                           capture_output=True).stdout
     programs = set()
     for test in json.loads(shown)["tests"]:
         program = os.path.relpath(test["command"][0], build)
@@ -143,19 +146,6 @@ def unit_programs(build, selection):
             sys.exit("a unit test runs %s, which the build does not make" % test["command"][0])
         programs.add(program)
     return sorted(programs)
-
-
-def unit_lane(build, jobs, log, programs=None):
-    """Runs the unit lane pass by pass, until one has tests that fail; returns their names.
-    With `programs`, each pass's programs are built first; False if a build fails."""
-    for number, selection in enumerate(PASSES):
-        if programs is not None and run(["cmake", "--build", build, "--parallel", str(jobs),
-                                         "--target"] + programs[number], build, log) != 0:
-            return False
-        failing = run_tests(build, jobs, log, selection)
-        if failing:
-            return failing
-    return []
 
 
 def caught_by(names):
@@ -201,10 +191,12 @@ def main():
         sys.exit("the copy does not configure; see %s" % log)
     if run(["cmake", "--build", build, "--parallel", str(args.jobs)], src, log) != 0:
         sys.exit("the copy does not build; see %s" % log)
-    failing = unit_lane(build, args.jobs, log)
-    if failing:
-        sys.exit("the copy fails its unit tests without a fault: %s" % ", ".join(failing))
-    programs = [unit_programs(build, selection) for selection in PASSES]
+    programs = {}
+    for suite in sorted({suite_of(fault) for fault in faults}):
+        failing = unit_lane(build, suite, args.jobs, log)
+        if failing:
+            sys.exit("the copy fails its unit tests without a fault: %s" % ", ".join(failing))
+        programs[suite] = unit_programs(build, suite)
 
     caught, equivalent, survivors = 0, [], []
     for number, fault in enumerate(faults, 1):
@@ -219,9 +211,10 @@ def main():
             f.write(original[: match.start()] + fault.replacement + original[match.end():])
         fault_started = time.monotonic()
         try:
-            failing = unit_lane(build, args.jobs, log, programs)
-            built = failing is not False
-            failing = failing or []
+            suite = suite_of(fault)
+            built = run(["cmake", "--build", build, "--parallel", str(args.jobs), "--target"]
+                        + programs[suite], src, log) == 0
+            failing = unit_lane(build, suite, args.jobs, log) if built else []
         finally:
             with open(path, "w", newline="") as f:
                 f.write(original)

@@ -20,7 +20,7 @@ int runBox(QWidget *parent, QMessageBox::Icon icon, const QString &caption, cons
 
 void MessageBoxes::showMessage(QWidget *parent, const QString &text)
 {
-    runBox(parent, QMessageBox::NoIcon, kGameTitle, text, QMessageBox::Ok, QMessageBox::Ok);
+    runBox(parent, QMessageBox::NoIcon, m_title, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void MessageBoxes::information(QWidget *parent, const QString &text)
@@ -37,7 +37,7 @@ bool MessageBoxes::confirm(QWidget *parent, const QString &text)
 
 void MessageBoxes::ioError(QWidget *parent, const QString &message)
 {
-    runBox(parent, QMessageBox::Critical, kGameTitle, message + u'.', QMessageBox::Ok,
+    runBox(parent, QMessageBox::Critical, m_title, message + u'.', QMessageBox::Ok,
            QMessageBox::Ok);
 }
 

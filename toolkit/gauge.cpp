@@ -2,12 +2,24 @@
 #include "gauge.h"
 
 #include "colors.h"
-#include "gaugescale.h"
 
 #include <QPainter>
 #include <algorithm>
 
 namespace talvo {
+
+namespace {
+
+// Whole percent of min..max, rounded down: what the gauge prints and fills.
+int gaugePercent(int64_t progress, int64_t min, int64_t max)
+{
+    const int64_t range = max - min;
+    if (range <= 0)
+        return 0;
+    return int((std::clamp(progress, min, max) - min) * 100 / range);
+}
+
+} // namespace
 
 Gauge::Gauge(QWidget *parent) : QWidget(parent)
 {

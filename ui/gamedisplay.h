@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// How both screens show the game's state: the level caption, the turbo indicator and hint, and
-// the upgrade-status squares.
+// How both screens show the game's state: the title and the level caption, the turbo indicator
+// and hint, and the upgrade-status squares.
 
 #include "model/campaign.h"
 #include "toolkit/colors.h"
@@ -15,11 +15,14 @@
 
 namespace talvo {
 
+// The game's title: the program's name and the caption of its plain message boxes.
+inline const QString kGameTitle = QStringLiteral("Talvo");
+
 // The caption both screens show for a level: the flight screen at every level start, the
 // briefing screen on every showing but the first.
 inline QString levelCaption(int32_t level)
 {
-    return QStringLiteral("Talvo - level ") + QString::number(level);
+    return kGameTitle + QStringLiteral(" - level ") + QString::number(level);
 }
 
 // What the turbo indicator, its text and the briefing screen's turbo hint show for a fuel grade.

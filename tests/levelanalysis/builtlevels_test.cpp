@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The ten levels as built: what the game will read.
+#include "levelanalysis/levelcheck.h"
+#include "levelanalysis/notation.h"
 #include "model/game.h"
 #include "model/levelfile.h"
 #include "model/levelparams.h"
 #include "model/replay.h"
-#include "levelanalysis/levelcheck.h"
-#include "levelanalysis/notation.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

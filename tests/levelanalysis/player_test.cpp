@@ -260,7 +260,8 @@ TEST(Playtest, AScreenShownOverAnEarlierOneHoldsOnlyItsOwnBots)
     }
 }
 
-// What a gauge's percent can stand for, as the player reads it back.
+// What a gauge's percent can stand for, as the player reads it back: every unit from the least
+// to the most reads as that percent, as the screen's gauge prints it (150 of 600 prints 25%).
 TEST(Playtest, AGaugeReadingStandsForARangeOfUnits)
 {
     const int32_t rows[][3] = {
@@ -269,6 +270,21 @@ TEST(Playtest, AGaugeReadingStandsForARangeOfUnits)
         SCOPED_TRACE(percent);
         EXPECT_EQ(leastBehindPercent(percent), least);
         EXPECT_EQ(mostBehindPercent(percent), most);
+        EXPECT_EQ(percentRead(least), percent);
+        EXPECT_EQ(percentRead(most), percent);
+    }
+    EXPECT_EQ(percentRead(6), 1);
+    EXPECT_EQ(percentRead(-5), 0);
+    EXPECT_EQ(percentRead(700), 100);
+}
+
+TEST(Playtest, AProfileThatMustBeThereIsRefusedByTheNameAskedFor)
+{
+    try {
+        profile("pro");
+        ADD_FAILURE() << "no exception";
+    } catch (const std::invalid_argument &e) {
+        EXPECT_EQ(std::string(e.what()), "no player profile is named \"pro\"");
     }
 }
 

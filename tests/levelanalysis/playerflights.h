@@ -15,14 +15,6 @@
 
 namespace talvo::levels::test {
 
-inline const Profile &profile(const char *name)
-{
-    const Profile *p = findProfile(name);
-    if (!p)
-        throw std::runtime_error(std::string("no profile ") + name);
-    return *p;
-}
-
 // An open field with the pads far apart: the route is a long drift, with room to dodge.
 inline TileMap openField()
 {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/fixturemap.h"
+#include "levelanalysis/search.h"
 #include "model/game.h"
 #include "model/levelparams.h"
 #include "model/thrust.h"
-#include "levelanalysis/search.h"
+#include "support/fixturemap.h"
 
 #include <gtest/gtest.h>
 

@@ -4,16 +4,17 @@
 #include "levelanalysis/levelcheck.h"
 #include "levelanalysis/levelcompiler.h"
 #include "levelanalysis/levelset.h"
+#include "levelanalysis/notation.h"
+#include "levelanalysis/playdigest.h"
+#include "levelanalysis/playreport.h"
+#include "levelanalysis/playtest.h"
+#include "levelanalysis/search.h"
+#include "levelanalysis/workers.h"
+#include "levelpictures/picture.h"
+#include "levelpictures/playtestpicture.h"
 #include "model/levelfile.h"
 #include "model/levelparams.h"
 #include "model/thrust.h"
-#include "levelanalysis/notation.h"
-#include "levelanalysis/playdigest.h"
-#include "levelpictures/picture.h"
-#include "levelanalysis/playreport.h"
-#include "levelanalysis/playtest.h"
-#include "levelpictures/playtestpicture.h"
-#include "levelanalysis/search.h"
 
 #include <QCryptographicHash>
 #include <QGuiApplication>
@@ -36,25 +37,45 @@ namespace talvo::levels {
 
 namespace {
 
-constexpr const char *kUsage =
-    "usage: talvo-levels compile OUT.dat SOURCE.txt...\n"
-    "       talvo-levels decompile IN.dat DIR\n"
-    "       talvo-levels check [--file FILE]\n"
-    "       talvo-levels solve LEVEL [--fuel-grade G] [--file FILE]\n"
-    "       talvo-levels render LEVEL OUT.png [--route] [--fuel-grade G] [--file FILE]\n"
-    "       talvo-levels playtest [LEVEL...] [--player P]... [--flights N] [--campaign]\n"
-    "                             [--seed S] [--threads T] [--sensitivity] [--heatmap DIR]\n"
-    "                             [--chart OUT.png] [--markdown OUT.md] [--json OUT.json]\n"
-    "                             [--file FILE]\n"
-    "P is novice, casual, expert or oracle (all four unless given).\n"
-    "FILE is the level file, talvo.dat in the working directory unless given.\n";
+// The players the profile table holds, as a sentence: "novice, casual, expert or oracle".
+std::string playerNames()
+{
+    const std::vector<Profile> &profiles = playerProfiles();
+    std::string names;
+    for (size_t i = 0; i < profiles.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == profiles.size() ? " or " : ", ";
+        names += profiles[i].name;
+    }
+    return names;
+}
+
+std::string usage()
+{
+    return std::string(
+               "usage: talvo-levels compile OUT.dat SOURCE.txt...\n"
+               "       talvo-levels decompile IN.dat DIR\n"
+               "       talvo-levels check [--file FILE]\n"
+               "       talvo-levels solve LEVEL [--fuel-grade G] [--file FILE]\n"
+               "       talvo-levels render LEVEL OUT.png [--route] [--fuel-grade G] [--file FILE]\n"
+               "       talvo-levels playtest [LEVEL...] [--player P]... [--flights N] "
+               "[--campaign]\n"
+               "                             [--seed S] [--threads T] [--sensitivity] [--heatmap "
+               "DIR]\n"
+               "                             [--chart OUT.png] [--markdown OUT.md] [--json "
+               "OUT.json]\n"
+               "                             [--file FILE]\n") +
+           "P is " + playerNames() +
+           " (all of them unless given).\n"
+           "FILE is the level file, talvo.dat in the working directory unless given.\n";
+}
 
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 int usageError(const std::string &message)
 {
-    std::cerr << "talvo-levels: " << message << "\n" << kUsage;
+    std::cerr << "talvo-levels: " << message << "\n" << usage();
     return kExitUsage;
 }
 
@@ -79,7 +100,7 @@ struct Options
     int32_t flights = 1000;
     bool campaign = false;
     uint64_t seed = 1;
-    int32_t threads = 2;
+    int32_t threads = kDefaultThreads;
     bool sensitivity = false;
     std::string heatmap;
     std::string chart;
@@ -127,8 +148,8 @@ Options parseOptions(const std::vector<std::string> &args,
         } else if (arg == "--player") {
             const Profile *profile = value ? findProfile(*value) : nullptr;
             if (!profile)
-                options.error = "--player needs novice, casual, expert or oracle" +
-                                (value ? ", not " + *value : std::string());
+                options.error =
+                    "--player needs " + playerNames() + (value ? ", not " + *value : std::string());
             else if (std::find(options.players.begin(), options.players.end(), profile) ==
                      options.players.end())
                 options.players.push_back(profile);
@@ -539,7 +560,7 @@ int run(const std::vector<std::string> &args)
     if (command == "playtest")
         return playtestCommand(rest);
     if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage;
+        std::cout << usage();
         return 0;
     }
     return usageError("unknown command " + command);
