@@ -31,9 +31,7 @@ std::vector<std::string> padProblems(const TileMap &map, int32_t slot)
 
 int32_t liveBots(int32_t slot)
 {
-    Flight flight;
-    applyLevelParameters(flight, slot, Grades{});
-    return lastLiveBot(flight) + 1;
+    return liveBotsOnLevel(slot);
 }
 
 CampaignRecord slotRecord(int32_t slot, bool campaignGrades)

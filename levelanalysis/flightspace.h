@@ -34,9 +34,7 @@ public:
 
     BotlessFlight(const TileMap &map, int32_t level, int32_t fuelGrade)
     {
-        Game game(CampaignRecord{level, kSensorGradeStart, fuelGrade, kSupplyGradeStart, false});
-        game.startLevelOnMap(map, 0, Game::Bots::None);
-        m_flight = game.flight();
+        m_flight = Game::withoutBots(map, level, fuelGrade).flight();
         m_startX = m_flight.vessel.x;
         m_startY = m_flight.vessel.y;
         m_startFuel = m_flight.fuel;

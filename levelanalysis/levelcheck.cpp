@@ -128,8 +128,7 @@ bool checkPad(const TileMap &map, const PadShape &pad, Findings &findings)
 
 FlightRun replayRoute(const TileMap &map, int32_t level, int32_t fuelGrade, const Route &route)
 {
-    Game game(CampaignRecord{level, kSensorGradeStart, fuelGrade, kSupplyGradeStart, false});
-    game.startLevelOnMap(map, 0, Game::Bots::None);
+    Game game = Game::withoutBots(map, level, fuelGrade);
     return flyFlight(game, route.presses, route.ticks + 1);
 }
 
@@ -137,9 +136,7 @@ LevelReport checkStructure(const TileMap &map, int32_t level)
 {
     LevelReport report;
     report.level = level;
-    Flight params;
-    applyLevelParameters(params, level, Grades{});
-    report.bots = lastLiveBot(params) + 1;
+    report.bots = liveBotsOnLevel(level);
     Findings findings(report);
     checkPad(map, kStartPadShape, findings);
     checkPad(map, kGoalPadShape, findings);
@@ -159,9 +156,7 @@ LevelReport checkLevel(const TileMap &map, int32_t level)
     if (reach.entersRowZero)
         findings.at(*reach.entersRowZero, "the vessel can reach row 0, which is never shown");
 
-    Flight params;
-    applyLevelParameters(params, level, Grades{});
-    const int32_t fuel = params.fuel;
+    const int32_t fuel = supplyAtStart(kSupplyGradeStart);
     report.route = solveLevel(map, level, kSupplyGradeStart);
     if (!report.route) {
         Flight goal;

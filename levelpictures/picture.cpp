@@ -9,20 +9,6 @@
 
 namespace talvo::levels {
 
-namespace {
-
-// The level as it starts, without the bots: they roam at random, and a picture of the level
-// leaves them out.
-Game startWithoutBots(const TileMap &map, int32_t level)
-{
-    Game game(
-        CampaignRecord{level, kSensorGradeStart, kSupplyGradeStart, kSupplyGradeStart, false});
-    game.startLevelOnMap(map, 0, Game::Bots::None);
-    return game;
-}
-
-} // namespace
-
 QImage levelPicture(const TileMap &map, int32_t level)
 {
     return LevelCanvas().picture(map, level);
@@ -34,7 +20,8 @@ LevelCanvas::~LevelCanvas() = default;
 
 QImage LevelCanvas::picture(const TileMap &map, int32_t level)
 {
-    const Game game = startWithoutBots(map, level);
+    // Bots roam at random: a picture of the level leaves them out.
+    const Game game = Game::withoutBots(map, level, kSupplyGradeStart);
     if (!m_scene || m_level != level || !m_scene->redrawChangedTiles(game.flight())) {
         m_scene = std::make_unique<Scene>(SpriteSheets::embedded());
         m_scene->drawLevel(game.flight());

@@ -46,6 +46,13 @@ void Game::startLevelOnMap(const TileMap &map, uint64_t seed, Bots bots)
     launch(seed);
 }
 
+Game Game::withoutBots(const TileMap &map, int32_t level, int32_t fuelGrade)
+{
+    Game game(CampaignRecord{level, kSensorGradeStart, fuelGrade, kSupplyGradeStart, false});
+    game.startLevelOnMap(map, 0, Bots::None);
+    return game;
+}
+
 void Game::abandonLevel()
 {
     m_record.noUpgradeDue = true;

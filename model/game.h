@@ -42,6 +42,9 @@ public:
     // level with no live bots, to see the way itself.
     enum class Bots { Live, None };
     void startLevelOnMap(const TileMap &map, uint64_t seed, Bots bots = Bots::Live);
+    // A level as it starts without its bots, at the starting grades but the fuel grade given:
+    // what the level tools search, replay and draw to see the way itself.
+    static Game withoutBots(const TileMap &map, int32_t level, int32_t fuelGrade);
     // The level file could not be read: the game goes back to the briefing with nothing offered.
     void abandonLevel();
 

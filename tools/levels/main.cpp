@@ -338,12 +338,9 @@ int solveCommand(const std::vector<std::string> &args)
     if (chosen.status != 0)
         return chosen.status;
 
-    Flight params;
-    applyLevelParameters(params, chosen.level,
-                         Grades{kSensorGradeStart, options.fuelGrade, kSupplyGradeStart});
     std::cout << "level " << chosen.level << ", fuel grade " << options.fuelGrade << ": "
-              << params.fuel << " fuel, turbo " << (turboOn(options.fuelGrade) ? "on" : "off")
-              << "\n";
+              << supplyAtStart(options.fuelGrade) << " fuel, turbo "
+              << (turboOn(options.fuelGrade) ? "on" : "off") << "\n";
     const auto route = solveLevel(chosen.map, chosen.level, options.fuelGrade);
     if (!route) {
         std::cout << "no route reaches the goal\n";
