@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // talvo-levels as a level author runs it.
-#include "support/fixturemap.h"
-#include "model/levelfile.h"
-#include "support/levelbytes.h"
-#include "support/leveltool.h"
-#include "support/tempdir.h"
 #include "levelanalysis/notation.h"
 #include "levelanalysis/playdigest.h"
 #include "levelpictures/picture.h"
+#include "model/levelfile.h"
+#include "support/fixturemap.h"
+#include "support/levelbytes.h"
+#include "support/leveltool.h"
+#include "support/tempdir.h"
 
 #include <QCryptographicHash>
 #include <algorithm>
