@@ -8,6 +8,7 @@
 #include "editor/proofrunner.h"
 #include "levelpictures/picture.h"
 #include "model/tiles.h"
+#include "processmemory.h"
 #include "ui_editorwindow.h"
 
 #include <QApplication>
@@ -180,6 +181,14 @@ void BM_EditorProofAfterEdits(benchmark::State &state)
         beat.stop();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
+    // What an idle editor holds 5 s after its last proof ended.
+    const long residentAtEnd = bench::processMemory().residentKb;
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const bench::ProcessMemory idle = bench::processMemory();
+    state.counters["peak_mb"] = double(idle.peakKb) / 1024;
+    state.counters["rss_at_end_mb"] = double(residentAtEnd) / 1024;
+    state.counters["rss_5s_after_mb"] = double(idle.residentKb) / 1024;
     state.counters["lag_p99_ms"] = percentile(lags, 0.99);
     state.counters["lag_max_ms"] = percentile(lags, 1.0);
     state.counters["lag_samples"] = double(lags.size());

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
@@ -16,14 +16,47 @@
 
 namespace talvo::levels {
 
-// Blocks given back, kept for the next array of the same size: a level's tables are built
-// again and again (a playtest level after level, the editor after each edit) in arrays of the
-// same few sizes, and a page the process touches for the first time costs the kernel's
-// clearing, and on a virtual machine that hands freed memory back to its host, the host's as
-// well: more than the search that fills it.
+// Whole huge pages straight from the system, and back to it when freed: a block the heap took
+// would stay in the process after it is freed.
+inline constexpr size_t kHugePage = size_t(2) << 20;
+
+inline size_t inHugePages(size_t bytes)
+{
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+// `bytes` (whole huge pages) mapped on a huge page boundary: a huge page more is mapped and its
+// ends given back, since mmap only promises small-page alignment.
+inline void *mapHugePages(size_t bytes)
+{
+    void *mapped = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto first = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t start = (first + kHugePage - 1) / kHugePage * kHugePage;
+    if (start > first)
+        munmap(mapped, start - first);
+    if (const size_t after = first + kHugePage - start; after > 0)
+        munmap(reinterpret_cast<void *>(start + bytes), after);
+    // Only advice: without it the pages are small, and the arrays work the same.
+    madvise(reinterpret_cast<void *>(start), bytes, MADV_HUGEPAGE);
+    return reinterpret_cast<void *>(start);
+}
+
+// Blocks freed and kept for the next array of the same size, up to kMostBytes, until
+// giveBack(): a playtest builds one hand's tables level after level in arrays of the same few
+// sizes, and a page the process touches for the first time costs the kernel's clearing, and on
+// a virtual machine that hands freed memory back to its host, the host's as well: more than the
+// search that fills it (see bench/README.md). A playtest gives the blocks back when it moves to
+// another hand, whose tables are of other sizes, and when it ends, so that an idle level editor
+// holds none.
 class LargeBlocks
 {
 public:
+    // One hand's tables for a level, with their searches' arrays, and room to spare.
+    static constexpr size_t kMostBytes = size_t(160) << 20;
+
     // Never destroyed: arrays held by static objects may be freed after any destructor ran.
     static LargeBlocks &kept()
     {
@@ -46,7 +79,7 @@ public:
         return nullptr;
     }
 
-    // False when keeping it would hold more than a couple of levels' tables.
+    // False when keeping it would hold more than kMostBytes: the caller unmaps it.
     bool keep(void *p, size_t bytes)
     {
         const std::lock_guard lock(m_mutex);
@@ -57,9 +90,24 @@ public:
         return true;
     }
 
+    // Unmaps every block kept.
+    void giveBack()
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const auto &[bytes, p] : m_blocks)
+            munmap(p, bytes);
+        m_blocks.clear();
+        m_bytes = 0;
+    }
+
+    size_t keptBytes() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_bytes;
+    }
+
 private:
-    static constexpr size_t kMostBytes = size_t(512) << 20;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::vector<std::pair<size_t, void *>> m_blocks;
     size_t m_bytes = 0;
 };
@@ -67,7 +115,6 @@ private:
 template <class T> struct LargeAllocator
 {
     using value_type = T;
-    static constexpr size_t kHugePage = size_t(2) << 20;
 
     LargeAllocator() = default;
     template <class U> LargeAllocator(const LargeAllocator<U> &) {}
@@ -81,15 +128,10 @@ template <class T> struct LargeAllocator
         const size_t bytes = n * sizeof(T);
         if (bytes < kLarge)
             return std::allocator<T>().allocate(n);
-        const size_t rounded = roundedUp(bytes);
-        if (void *p = LargeBlocks::kept().take(rounded))
+        const size_t whole = inHugePages(bytes);
+        if (void *p = LargeBlocks::kept().take(whole))
             return static_cast<T *>(p);
-        void *p = std::aligned_alloc(kHugePage, rounded);
-        if (!p)
-            throw std::bad_alloc();
-        // Only advice: without it the pages are small, and the arrays work the same.
-        madvise(p, rounded, MADV_HUGEPAGE);
-        return static_cast<T *>(p);
+        return static_cast<T *>(mapHugePages(whole));
     }
 
     void deallocate(T *p, size_t n)
@@ -97,17 +139,11 @@ template <class T> struct LargeAllocator
         const size_t bytes = n * sizeof(T);
         if (bytes < kLarge)
             std::allocator<T>().deallocate(p, n);
-        else if (!LargeBlocks::kept().keep(p, roundedUp(bytes)))
-            std::free(p);
+        else if (const size_t whole = inHugePages(bytes); !LargeBlocks::kept().keep(p, whole))
+            munmap(p, whole);
     }
 
     template <class U> bool operator==(const LargeAllocator<U> &) const { return true; }
-
-private:
-    static size_t roundedUp(size_t bytes)
-    {
-        return (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    }
 };
 
 template <class T> using LargeArray = std::vector<T, LargeAllocator<T>>;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playdigest.h"
 
+#include "largearray.h"
 #include "levelcheck.h"
 #include "playtest.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace talvo::levels {
 
@@ -14,17 +16,24 @@ namespace {
 // What a refused level adds in place of its flights.
 constexpr uint64_t kRefused = ~uint64_t(0);
 
-void addFlights(Fingerprint &digest, const PlayLevel &level,
-                const std::vector<const Profile *> &players, uint64_t seed)
+// One player's digest flights on one level, with the presses each made.
+struct DigestFlights
 {
-    for (const Profile *player : players) {
-        for (int32_t index = 0; index < kDigestFlights; ++index) {
-            std::vector<KeyPress> presses;
-            FlightHooks hooks;
-            hooks.presses = &presses;
-            addFlight(digest, playFlight(level, *player, seed, index, hooks), presses);
-        }
+    std::vector<FlightResult> results;
+    std::vector<std::vector<KeyPress>> presses;
+};
+
+DigestFlights flyDigestFlights(const PlayLevel &level, const Profile &player, uint64_t seed)
+{
+    DigestFlights flights;
+    for (int32_t index = 0; index < kDigestFlights; ++index) {
+        std::vector<KeyPress> presses;
+        FlightHooks hooks;
+        hooks.presses = &presses;
+        flights.results.push_back(playFlight(level, player, seed, index, hooks));
+        flights.presses.push_back(std::move(presses));
     }
+    return flights;
 }
 
 } // namespace
@@ -42,16 +51,35 @@ uint64_t behaviourDigest(const std::vector<TileMap> &maps, uint64_t seed, bool c
     std::vector<const Profile *> players;
     for (const Profile &player : playerProfiles())
         players.push_back(&player);
+    const size_t levels = std::min(maps.size(), size_t(kLevelCount));
+    std::vector<bool> refused(levels);
+    for (size_t number = 0; number < levels; ++number)
+        refused[number] = !checkStructure(maps[number], int32_t(number)).failures.empty();
+
+    // One player's tables at a time, as a playtest builds them, then the digest level by level.
+    std::vector<std::vector<DigestFlights>> flown(levels,
+                                                  std::vector<DigestFlights>(players.size()));
+    for (size_t p = 0; p < players.size(); ++p) {
+        for (size_t number = 0; number < levels; ++number) {
+            if (refused[number])
+                continue;
+            const PlayLevel level(maps[number], playtestRecord(int32_t(number), campaign),
+                                  {players[p]});
+            flown[number][p] = flyDigestFlights(level, *players[p], seed);
+        }
+        LargeBlocks::kept().giveBack();
+    }
     Fingerprint digest;
-    for (size_t number = 0; number < std::min(maps.size(), size_t(kLevelCount)); ++number) {
-        const auto levelNumber = int32_t(number);
+    for (size_t number = 0; number < levels; ++number) {
         digest.add(uint64_t(number));
-        if (!checkStructure(maps[number], levelNumber).failures.empty()) {
+        if (refused[number]) {
             digest.add(kRefused);
             continue;
         }
-        const PlayLevel level(maps[number], playtestRecord(levelNumber, campaign), players);
-        addFlights(digest, level, players, seed);
+        for (const DigestFlights &flights : flown[number]) {
+            for (size_t f = 0; f < flights.results.size(); ++f)
+                addFlight(digest, flights.results[f], flights.presses[f]);
+        }
     }
     return digest.value();
 }

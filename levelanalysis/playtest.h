@@ -50,7 +50,7 @@ struct PlaytestOptions
 struct PlaytestResult
 {
     std::vector<ProfileStats> profiles;
-    std::vector<double> tableSeconds; // per level played
+    std::vector<double> tableSeconds; // per level of options.levels, every hand's together
     bool cancelled = false;
     // Levels that fail check's pad rules, as check words them: no flight can start or end on
     // them, so a playtest with any of these flies nothing.
@@ -58,8 +58,11 @@ struct PlaytestResult
 };
 
 // Plays every profile on every level, `flights` times each, on `threads` workers, which search
-// the level's tables too. The result does not depend on the number of workers. An exception
-// from a worker (a search's, a flight's or onFlight's) is thrown here once all have stopped.
+// the level's tables too: the profiles of one hand over every level, then the next hand's. The
+// result does not depend on the number of workers. The memory kept for the tables is given back
+// when it returns. A cancelled playtest keeps only the levels every profile of a hand finished.
+// An exception from a worker (a search's, a flight's or onFlight's) is thrown here once all have
+// stopped.
 PlaytestResult runPlaytest(const std::vector<TileMap> &maps, const PlaytestOptions &options);
 
 } // namespace talvo::levels

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Playtests: how each flight ends and counts, the statistics over many flights, the campaign's
 // grades, threads, progress and cancelling.
+#include "levelanalysis/largearray.h"
 #include "levelanalysis/playreport.h"
 #include "model/levelparams.h"
 #include "playerflights.h"
@@ -282,6 +283,49 @@ TEST(Playtest, ACancelStopsTheTablesAndTheFlights)
     EXPECT_EQ(reports, 0);
     // Without a cancel the same level's tables are whole.
     EXPECT_FALSE(PlayLevel(smallRoom(), startingRecord(0), {&profile("casual")}).cancelled());
+}
+
+// The blocks kept for the next table: up to their bound, by size, and all given back on asking.
+TEST(Playtest, KeptBlocksAreBoundedAndGivenBack)
+{
+    LargeBlocks &blocks = LargeBlocks::kept();
+    blocks.giveBack();
+    void *const page = mapHugePages(kHugePage);
+    void *const most = mapHugePages(LargeBlocks::kMostBytes);
+    EXPECT_TRUE(blocks.keep(page, kHugePage));
+    EXPECT_EQ(blocks.take(2 * kHugePage), nullptr);
+    EXPECT_EQ(blocks.take(kHugePage), page);
+    EXPECT_TRUE(blocks.keep(most, LargeBlocks::kMostBytes));
+    // Full: the caller unmaps what is not kept.
+    EXPECT_FALSE(blocks.keep(page, kHugePage));
+    EXPECT_EQ(blocks.keptBytes(), LargeBlocks::kMostBytes);
+    blocks.giveBack();
+    EXPECT_EQ(blocks.keptBytes(), 0u);
+    EXPECT_EQ(blocks.take(LargeBlocks::kMostBytes), nullptr);
+    munmap(page, kHugePage);
+}
+
+// A playtest keeps its tables' blocks from level to level of a hand, and holds none once it has
+// returned: an idle level editor keeps no tables' memory.
+TEST(Playtest, APlaytestGivesBackWhatItKept)
+{
+    const std::vector<TileMap> maps(size_t(kLevelCount), smallRoom());
+    PlaytestOptions options;
+    options.levels = {0, 1};
+    options.profiles = {&profile("casual"), &profile("expert")};
+    options.flights = 2;
+    size_t keptDuringLevel1 = 0;
+    options.onFlight = [&](const PlaytestProgress &p) {
+        if (p.level == 1)
+            keptDuringLevel1 = std::max(keptDuringLevel1, LargeBlocks::kept().keptBytes());
+    };
+    LargeBlocks::kept().giveBack();
+    const PlaytestResult result = runPlaytest(maps, options);
+    ASSERT_EQ(result.profiles.size(), 2u);
+    EXPECT_EQ(result.profiles[1].levels.size(), 2u);
+    EXPECT_EQ(LargeBlocks::kept().keptBytes(), 0u);
+    // Level 1's tables took level 0's blocks: what is kept meanwhile is the searches' arrays.
+    EXPECT_LT(keptDuringLevel1, LargeBlocks::kMostBytes / 2);
 }
 
 } // namespace
