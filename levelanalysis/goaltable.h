@@ -4,11 +4,14 @@
 // The tables a simulated player steers by: pushes and ticks to the goal from every state of a
 // level without bots, for each hand.
 
+#include "botlessflight.h"
 #include "cancellation.h"
-#include "flightspace.h"
+#include "landingmap.h"
 #include "largearray.h"
 #include "model/campaign.h"
 #include "profiles.h"
+#include "pushtable.h"
+#include "statespace.h"
 #include "workers.h"
 
 #include <algorithm>
@@ -102,12 +105,22 @@ private:
         return uint32_t((kFieldWidth + 2 * border) * (kFieldHeight + 2 * border) + 63) / 64 * 64;
     }
 
+    friend class GoalSearch;
+
+    // The playfield's landings in the table's plane of positions, Outside in the border.
+    LargeArray<BotlessFlight::Landing> groundPlane() const;
     // How many free landings in a row a drift at each speed has made on reaching each position
     // of `ground` (the playfield's landings in a plane): a push that more keys follow must be
     // held that long first, and a press lands free only along such a run.
     void countRuns(const LargeArray<BotlessFlight::Landing> &ground);
     // plan() as it stands, without the kept answers.
     Plan planAfresh(const RouteStep &state, int32_t fuel, int32_t holdTicks) const;
+    // Asks for the drift runs and costs where each push from `state` may end its hold before
+    // planAfresh() reads any: they lie all over the table, a cache miss each, and asked for
+    // together they arrive together rather than one after another. Always inlined: GCC takes a
+    // function that only prefetches for one without effects, and drops the calls to it.
+    [[gnu::always_inline]] void fetchHoldEnds(const RouteStep &state, int32_t speed, bool lastUnit,
+                                              int32_t holdTicks) const;
 
     // Where a state is kept: the playfield with a border no search enters, wide enough for
     // every step the search and the plan take from a state inside, so that a step needs no
