@@ -4,8 +4,8 @@
 // A simulated player as a person: it knows what the flight screen drew, a reaction time ago,
 // and the presses it meant to make; where a press really landed it learns from a later screen.
 
-#include "goaltable.h"
 #include "model/flight.h"
+#include "playlevel.h"
 
 #include <array>
 #include <vector>

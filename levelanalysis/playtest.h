@@ -6,9 +6,9 @@
 // the level editor call.
 
 #include "cancellation.h"
-#include "goaltable.h"
 #include "player.h"
 #include "playflight.h"
+#include "playlevel.h"
 #include "playstats.h"
 #include "profiles.h"
 #include "workers.h"

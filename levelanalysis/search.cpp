@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search.h"
 
-#include "flightspace.h"
+#include "botlessflight.h"
+#include "landingmap.h"
 #include "model/collision.h"
 #include "model/flight.h"
 #include "model/game.h"
 #include "model/levelparams.h"
 #include "model/thrust.h"
+#include "pushtable.h"
+#include "statespace.h"
 
 #include <algorithm>
 #include <array>

@@ -4,6 +4,7 @@
 // error would not fit a table's runs is refused by name, and the longest hold that fits still
 // finds routes of several pushes.
 #include "levelanalysis/goaltable.h"
+#include "levelanalysis/playlevel.h"
 #include "model/levelparams.h"
 #include "playerflights.h"
 
