@@ -30,6 +30,7 @@
 #include "geometry.h"
 #include "replay.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ inline constexpr int32_t kTapeLongestFlight = 3600 * 1000 / kTickMs; // 120000 t
 // Every key a tape knows (the four arrows and Escape) in every tick of the longest flight: more
 // presses than this is no tape, whatever its count line says.
 inline constexpr int32_t kTapeMostPresses = 5 * kTapeLongestFlight;
+// The longest text a tape can be: its header and map in under 4 KB, and its presses in lines of
+// at most 20 bytes ("press 120000 escape"). A program need not read a longer file to refuse it.
+inline constexpr size_t kTapeMostBytes = 4096 + 20 * size_t(kTapeMostPresses);
 
 // How a taped flight ended: one of the game's outcomes, Escape (with fuel left), or still under
 // way when the recording stopped.

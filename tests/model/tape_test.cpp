@@ -115,6 +115,21 @@ TEST(Tape, WhatIsWrittenReadsBackAsItWas)
         << text;
 }
 
+// The most presses a tape may hold, each with the longest tick and key there are: the text stays
+// within the bound a program reads a tape file up to, and reads back.
+TEST(Tape, TheLongestTapeFitsItsBound)
+{
+    Tape tape = everyField();
+    tape.presses.assign(size_t(kTapeMostPresses), KeyPress{kTapeLongestFlight, kRecordedEscape});
+    tape.ending = {TapeOutcome::Unfinished, kTapeLongestFlight, UINT64_MAX};
+    const std::string text = writeTape(tape);
+    EXPECT_LE(text.size(), kTapeMostBytes);
+    EXPECT_GT(text.size(), kTapeMostBytes - 4096) << "the bound is no larger than it needs to be";
+    const TapeReading reading = readTape(text);
+    EXPECT_EQ(reading.error, "");
+    EXPECT_EQ(reading.tape.presses.size(), size_t(kTapeMostPresses));
+}
+
 std::string replaced(std::string text, const std::string &from, const std::string &to)
 {
     const size_t at = text.find(from);

@@ -36,10 +36,13 @@ std::string usage()
                "DIR]\n"
                "                             [--chart OUT.png] [--markdown OUT.md] [--json "
                "OUT.json]\n"
-               "                             [--file FILE]\n") +
+               "                             [--file FILE]\n"
+               "       talvo-levels replay TAPE\n") +
            "P is " + playerNames() +
            " (all of them unless given).\n"
-           "FILE is the level file, talvo.dat in the working directory unless given.\n";
+           "FILE is the level file, talvo.dat in the working directory unless given.\n"
+           "TAPE is one flight written down as text; replay flies it again and says whether it\n"
+           "reaches the ending it recorded.\n";
 }
 
 int usageError(const std::string &message)

@@ -17,5 +17,6 @@ int checkCommand(const Arguments &args);
 int solveCommand(const Arguments &args);
 int renderCommand(const Arguments &args);
 int playtestCommand(const Arguments &args);
+int replayCommand(const Arguments &args);
 
 } // namespace talvo::levels

@@ -21,6 +21,7 @@ struct Command
 constexpr Command kCommands[] = {
     {"compile", compileCommand}, {"decompile", decompileCommand}, {"check", checkCommand},
     {"solve", solveCommand},     {"render", renderCommand},       {"playtest", playtestCommand},
+    {"replay", replayCommand},
 };
 
 int run(const Arguments &args)
