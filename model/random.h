@@ -42,6 +42,9 @@ public:
         }
     }
 
+    // The whole state, for a checksum of a flight.
+    uint64_t state() const { return m_state; }
+
     friend bool operator==(const Random &, const Random &) = default;
 
 private:

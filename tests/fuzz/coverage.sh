@@ -24,7 +24,7 @@ fi
 out="$build/coverage"
 rm -rf "$out"
 mkdir -p "$out"
-targets="levelfile flight levelset notation recovery"
+targets="levelfile flight levelset notation recovery tape"
 binaries=""
 for t in $targets; do
   LLVM_PROFILE_FILE="$out/$t.profraw" "$build/tests/fuzz/${t}_fuzz" -runs=0 \

@@ -26,8 +26,9 @@ mkdir -p "$work/artifacts"
 
 # The largest input each target reads: a level file one byte past ten records, a flight's header
 # plus a long key script, a level set one byte past eleven records, a level source (about 2.5 KB)
-# with room to spare, and a recovery file with a source path of the longest length (24 bytes of
-# header, 4096 of path, a line break, 4370 of levels).
+# with room to spare, a recovery file with a source path of the longest length (24 bytes of
+# header, 4096 of path, a line break, 4370 of levels), and a tape with a few dozen presses (its
+# header and map take about 1.5 KB).
 max_len() {
   case $1 in
     levelfile) echo 4800 ;;
@@ -35,10 +36,11 @@ max_len() {
     levelset) echo 4808 ;;
     notation) echo 4096 ;;
     recovery) echo 8491 ;;
+    tape) echo 4096 ;;
   esac
 }
 
-targets="levelfile flight levelset notation recovery"
+targets="levelfile flight levelset notation recovery tape"
 for t in $targets; do
   mkdir -p "$work/corpus/$t"
   cp -n "$here/corpus/$t/"* "$work/corpus/$t/" 2>/dev/null || true

@@ -7,8 +7,9 @@ usage: tests/fuzz/seed_corpus.py BUILD_DIR
 The level reader and the level set start from the real level file cut at record boundaries; the
 flights start from each level's shortest route (talvo-levels solve), flown to the goal, and from a
 few flights that leave the route and push into a wall; the notation from the level sources and a
-few faulty ones; the recovery file from the editor's recovery of the real levels. The corpus is
-kept in the repository; run this again only when the levels change.
+few faulty ones; the recovery file from the editor's recovery of the real levels; the tape reader
+from the tape of level 0 shown in doc/tapes.md and a few changed and broken copies of it. The
+corpus is kept in the repository; run this again only when the levels change.
 """
 import pathlib
 import re
@@ -120,6 +121,26 @@ def recovery_seeds(data):
     }
 
 
+def tape_seeds():
+    """The example tape of doc/tapes.md, and copies with other endings, keys and faults."""
+    page = (HERE.parent.parent / "doc" / "tapes.md").read_text()
+    tape = re.search(r"```text\n(talvo-tape .*?)```", page, re.S).group(1)
+    no_hash = re.sub(r"level-set-sha256 [0-9a-f]+\n", "", tape)
+    presses = re.search(r"presses \d+\n(?:press .*\n)*", tape).group(0)
+    quit = tape.replace(presses, "presses 2\npress 0 right\npress 40 escape\n").replace(
+        "end won 877", "end quit 40")
+    return {
+        "level0": tape.encode(),
+        "level0-no-hash": no_hash.encode(),
+        "level0-quit": quit.encode(),
+        "level0-no-presses": tape.replace(presses, "presses 0\n").encode(),
+        "level0-cut-short": tape[:tape.index("presses")].encode(),
+        "level0-crlf": tape.replace("\n", "\r\n").encode(),
+        "version-2": tape.replace("talvo-tape 1", "talvo-tape 2").encode(),
+        "empty": b"",
+    }
+
+
 def main():
     build = pathlib.Path(sys.argv[1])
     level_file = build / "talvo.dat"
@@ -130,6 +151,7 @@ def main():
     write_all(HERE / "corpus" / "levelset", level_set_seeds(data))
     write_all(HERE / "corpus" / "notation", notation_seeds())
     write_all(HERE / "corpus" / "recovery", recovery_seeds(data))
+    write_all(HERE / "corpus" / "tape", tape_seeds())
 
     reader = HERE / "corpus" / "levelfile"
     reader.mkdir(parents=True, exist_ok=True)

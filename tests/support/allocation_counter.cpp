@@ -7,11 +7,17 @@
 
 namespace {
 std::atomic<long> g_allocations{0};
-}
+std::atomic<long long> g_bytes{0};
+} // namespace
 
 long talvo::test::allocationCount()
 {
     return g_allocations.load();
+}
+
+long long talvo::test::allocatedBytes()
+{
+    return g_bytes.load();
 }
 
 // The replacements pair malloc with free by design.
@@ -20,6 +26,7 @@ long talvo::test::allocationCount()
 void *operator new(std::size_t size)
 {
     ++g_allocations;
+    g_bytes += static_cast<long long>(size);
     if (void *p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();

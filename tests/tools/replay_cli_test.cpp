@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// talvo-levels replay: a tape flown again from its file, and the files it refuses.
+#include "model/tape.h"
+#include "model/tapereplay.h"
+#include "support/havenmap.h"
+#include "support/leveltool.h"
+#include "support/tempdir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace talvo::levels {
+namespace {
+
+using talvo::test::runTool;
+using talvo::test::TempDir;
+using talvo::test::ToolRun;
+
+// One push right on the haven map: the goal in 19 ticks.
+Tape hopToTheGoal()
+{
+    Game game(CampaignRecord{2, 1, 5, 5, false});
+    game.startLevelOnMap(test::havenMap(), 7);
+    const std::vector<KeyPress> presses = {{0, kRecordedRight}};
+    const FlightRun run = flyFlight(game, presses, 100);
+    return recordTape(game, 7, presses, run);
+}
+
+void writeFile(const std::filesystem::path &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(ReplayTool, ATapeThatReachesItsEndingPasses)
+{
+    TempDir dir;
+    writeFile(dir.file("hop.tape"), writeTape(hopToTheGoal()));
+    const ToolRun run = runTool(dir, "replay hop.tape");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "hop.tape: reaches its ending, won at tick 19 (checksum b221068ac95b11c6)\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(ReplayTool, ATapeThatDoesNotReachItsEndingFailsAndSaysWhatItReached)
+{
+    TempDir dir;
+    Tape tape = hopToTheGoal();
+    tape.presses[0].keyCode = kRecordedLeft; // into the wall of tile (3, 4)
+    writeFile(dir.file("changed.tape"), writeTape(tape));
+    const ToolRun run = runTool(dir, "replay changed.tape");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "changed.tape: does not reach its ending: it reached unfinished at tick 19 "
+                       "(checksum ef9c60c1c3f66cd8), not won at tick 19 (checksum "
+                       "b221068ac95b11c6)\n");
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(ReplayTool, FilesThatAreNoTapesAreRefusedByName)
+{
+    TempDir dir;
+    const std::string text = writeTape(hopToTheGoal());
+    writeFile(dir.file("cut.tape"), text.substr(0, text.find("presses")));
+    writeFile(dir.file("picture.tape"), "\x89PNG\n");
+    std::filesystem::create_directory(dir.file("folder.tape"));
+    // Past the longest tape: refused without reading a byte more than the bound.
+    std::filesystem::resize_file(dir.write("huge.tape", {}), kTapeMostBytes + 1);
+    struct Case
+    {
+        const char *arguments;
+        int status;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"replay cut.tape", 1, "cut.tape: line 26: the tape ends here, cut short\n"},
+        {"replay picture.tape", 1,
+         "picture.tape: line 1: not a tape: it begins with '\\x89PNG', not 'talvo-tape'\n"},
+        {"replay absent.tape", 1, "absent.tape: no such file\n"},
+        {"replay folder.tape", 1, "folder.tape: a directory, not a tape\n"},
+        {"replay huge.tape", 1, "huge.tape: longer than any tape\n"},
+        {"replay", 2, "talvo-levels: replay needs one tape file\n"},
+        {"replay cut.tape picture.tape", 2, "talvo-levels: replay needs one tape file\n"},
+        {"replay --file x cut.tape", 2, "talvo-levels: unknown option --file\n"},
+    };
+    for (const Case &c : cases) {
+        const ToolRun run = runTool(dir, c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments;
+        EXPECT_EQ(run.err.substr(0, std::string(c.says).size()), c.says) << c.arguments;
+        EXPECT_EQ(run.out, "") << c.arguments;
+    }
+}
+
+// A file only root could read, run as nobody.
+TEST(ReplayTool, AnUnreadableTapeIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can run the tool as nobody";
+    TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    const auto path = dir.file("locked.tape");
+    writeFile(path, writeTape(hopToTheGoal()));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    const ToolRun run = runTool(dir, {"replay", "locked.tape"}, true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "locked.tape: cannot read it\n");
+}
+
+} // namespace
+} // namespace talvo::levels
