@@ -31,19 +31,10 @@ OpenedSet readLevelSetFile(const QString &path)
 
 QString writeLevelSetFile(const QString &path, const std::vector<TileMap> &levels)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("%1: cannot write it: %2").arg(path, file.errorString());
-    for (const TileMap &map : levels) {
-        const auto size = qint64(map.size());
-        if (file.write(reinterpret_cast<const char *>(map.data()), size) != size) {
-            file.cancelWriting();
-            return QStringLiteral("%1: cannot write it: %2").arg(path, file.errorString());
-        }
-    }
-    if (!file.commit())
-        return QStringLiteral("%1: cannot write it: %2").arg(path, file.errorString());
-    return {};
+    std::string error;
+    if (levels::saveLevelSet(QFile::encodeName(path).toStdString(), levels, error))
+        return {};
+    return QString::fromLocal8Bit(error.c_str());
 }
 
 QString userLevelDirectory()

@@ -4,6 +4,7 @@
 #include "model/levelfile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -140,31 +141,68 @@ LevelSet loadLevelSet(const std::string &path)
     return parseLevelSet(path, bytes);
 }
 
-bool saveLevelSet(const std::string &path, const std::vector<TileMap> &levels, std::string &error)
+namespace {
+
+// A file beside `path` that no other writer has: the set is written there first.
+int createBeside(const std::string &path, std::string &temp)
 {
-    const std::string temp = path + ".part";
-    std::FILE *out = std::fopen(temp.c_str(), "wb");
-    if (!out) {
-        error = temp + ": cannot write it: " + std::strerror(errno);
-        return false;
+    static std::atomic<uint32_t> count{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = path + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(count++);
+        // Created as any new file is (0666 less the umask), not private as mkstemp's.
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
-    bool ok = true;
-    for (const TileMap &map : levels)
-        ok = ok && std::fwrite(map.data(), 1, map.size(), out) == map.size();
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok) {
-        error = temp + ": cannot write it: " + std::strerror(errno);
-        std::remove(temp.c_str());
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        error = path + ": cannot write it: " + ec.message();
-        std::remove(temp.c_str());
-        return false;
+    errno = EEXIST;
+    return -1;
+}
+
+bool writeAll(int fd, const std::vector<TileMap> &levels)
+{
+    for (const TileMap &map : levels) {
+        size_t done = 0;
+        while (done < map.size()) {
+            const ssize_t n = ::write(fd, map.data() + done, map.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += size_t(n);
+        }
     }
     return true;
+}
+
+} // namespace
+
+bool saveLevelSet(const std::string &path, const std::vector<TileMap> &levels, std::string &error)
+{
+    const auto failed = [&](int code) {
+        error = path + ": cannot write it: " + std::strerror(code);
+        return false;
+    };
+    std::string temp;
+    const int fd = createBeside(path, temp);
+    if (fd < 0)
+        return failed(errno);
+    // A set saved over a file keeps that file's permissions.
+    struct stat existing = {};
+    bool ok = ::stat(path.c_str(), &existing) != 0 || ::fchmod(fd, existing.st_mode & 07777) == 0;
+    ok = ok && writeAll(fd, levels) && ::fsync(fd) == 0;
+    int cause = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        cause = errno;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        cause = errno;
+    }
+    if (ok)
+        return true;
+    ::unlink(temp.c_str());
+    return failed(cause);
 }
 
 } // namespace talvo::levels

@@ -29,8 +29,10 @@ LevelSet parseLevelSet(const std::string &path, std::span<const unsigned char> b
 // reader first, so a file is missing, a directory or unreadable exactly when the game finds it so.
 LevelSet loadLevelSet(const std::string &path);
 
-// Writes the records in order. The file appears complete or not at all: a failed build never
-// leaves a truncated level file for the game to stumble on.
+// Writes the records in order, the one writer of level files (the level compiler's and the
+// editor's). The file appears complete or not at all: a failed build or save never leaves a
+// truncated level file for the game to stumble on. A set saved over a file keeps its
+// permissions. The error reads "PATH: cannot write it: reason".
 bool saveLevelSet(const std::string &path, const std::vector<TileMap> &levels, std::string &error);
 
 } // namespace talvo::levels

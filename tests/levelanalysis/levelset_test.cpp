@@ -117,5 +117,46 @@ TEST(LevelSet, AFileOfWholeRecordsIsItsLevelsByteForByte)
     EXPECT_EQ(set.levels[9][436], 212);
 }
 
+// Saving over a set: the new records replace the old ones whole, the file keeps its permissions,
+// and no file of the writer's is left beside it.
+TEST(LevelSet, ASavedSetReplacesTheFileAndKeepsItsPermissions)
+{
+    test::TempDir dir;
+    const std::filesystem::path path = dir.write("mine.dat", patternBytes(2 * 437));
+    using std::filesystem::perms;
+    std::filesystem::permissions(path, perms::owner_read | perms::owner_write | perms::group_read);
+    std::vector<TileMap> levels(3);
+    levels[2][436] = 0x2A;
+    std::string error;
+    ASSERT_TRUE(saveLevelSet(path.string(), levels, error)) << error;
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+              perms::owner_read | perms::owner_write | perms::group_read);
+    const LevelSet saved = loadLevelSet(path.string());
+    ASSERT_EQ(saved.levels.size(), 3u);
+    EXPECT_EQ(saved.levels[2][436], 0x2A);
+    EXPECT_EQ(saved.levels[0][0], 0);
+    const auto files = std::distance(std::filesystem::directory_iterator(dir.path()),
+                                     std::filesystem::directory_iterator());
+    EXPECT_EQ(files, 1);
+}
+
+// A set that cannot be written says where and why, and leaves nothing behind.
+TEST(LevelSet, ASetThatCannotBeWrittenSaysWhereAndWhy)
+{
+    test::TempDir dir;
+    const std::string path = (dir.path() / "no" / "such" / "mine.dat").string();
+    std::string error;
+    EXPECT_FALSE(saveLevelSet(path, std::vector<TileMap>(10), error));
+    EXPECT_EQ(error, path + ": cannot write it: No such file or directory");
+    // Over a directory: the records are written, the rename is refused, the part is removed.
+    std::filesystem::create_directory(dir.path() / "taken.dat");
+    const std::string taken = (dir.path() / "taken.dat").string();
+    EXPECT_FALSE(saveLevelSet(taken, std::vector<TileMap>(10), error));
+    EXPECT_EQ(error, taken + ": cannot write it: Is a directory");
+    const auto files = std::distance(std::filesystem::directory_iterator(dir.path()),
+                                     std::filesystem::directory_iterator());
+    EXPECT_EQ(files, 1);
+}
+
 } // namespace
 } // namespace talvo::levels
