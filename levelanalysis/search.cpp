@@ -29,23 +29,29 @@ int32_t sign(int32_t v)
 
 } // namespace
 
-std::optional<Route> solveLevel(const TileMap &map, int32_t level, int32_t fuelGrade)
-{
-    BotlessFlight flight(map, level, fuelGrade);
-    const StateSpace space(flight.speedLimit());
-    const int32_t fuel = flight.startFuel();
-    if (!space.contains(flight.start()) || fuel <= 0)
-        return std::nullopt;
+namespace {
 
-    // Dijkstra on (pushes, ticks), one bucket per push count. Within a bucket the states come
-    // from two lists that both grow in tick order: those a push led to from the bucket before
-    // (at the same tick) and those a tick led to in this bucket, so merging them settles every
-    // state in tick order without a heap.
+// Every state the search settled, with its fewest pushes and then ticks from the start, and the
+// first state found a tick before the goal.
+struct Settled
+{
+    std::vector<uint16_t> pushesAt;
+    std::vector<uint32_t> ticksAt;
+    std::optional<uint32_t> beforeGoal;
+};
+
+// Dijkstra on (pushes, ticks), one bucket per push count. Within a bucket the states come from
+// two lists that both grow in tick order: those a push led to from the bucket before (at the
+// same tick) and those a tick led to in this bucket, so merging them settles every state in tick
+// order without a heap.
+Settled settleStates(BotlessFlight &flight, const StateSpace &space, int32_t fuel)
+{
     const LandingMap landings(flight);
     const PushTable pushTable(flight, space);
     const auto speeds = uint32_t(space.speeds());
-    std::vector<uint16_t> pushesAt(space.size(), kUnsettled);
-    std::vector<uint32_t> ticksAt(space.size(), 0);
+    Settled settled{std::vector<uint16_t>(space.size(), kUnsettled),
+                    std::vector<uint32_t>(space.size(), 0), std::nullopt};
+    std::vector<uint16_t> &pushesAt = settled.pushesAt;
     struct Entry
     {
         uint32_t state;
@@ -54,28 +60,27 @@ std::optional<Route> solveLevel(const TileMap &map, int32_t level, int32_t fuelG
     std::vector<Entry> seeds{{space.index(flight.start()), 0}};
     std::vector<Entry> nextSeeds;
     std::vector<Entry> queue;
-    std::optional<Entry> beforeGoal;
 
-    for (int32_t pushes = 0; !seeds.empty() && !beforeGoal; ++pushes) {
+    for (int32_t pushes = 0; !seeds.empty() && !settled.beforeGoal; ++pushes) {
         queue.clear();
         nextSeeds.clear();
         size_t si = 0;
         size_t qi = 0;
-        while (!beforeGoal && (si < seeds.size() || qi < queue.size())) {
+        while (!settled.beforeGoal && (si < seeds.size() || qi < queue.size())) {
             const bool fromQueue =
                 qi < queue.size() && (si == seeds.size() || queue[qi].ticks < seeds[si].ticks);
             const Entry e = fromQueue ? queue[qi++] : seeds[si++];
             if (pushesAt[e.state] != kUnsettled)
                 continue;
             pushesAt[e.state] = uint16_t(pushes);
-            ticksAt[e.state] = e.ticks;
+            settled.ticksAt[e.state] = e.ticks;
 
             const RouteStep s = space.decode(e.state);
             if (s.dx != 0 || s.dy != 0) {
                 const RouteStep next{s.x + s.dx, s.y + s.dy, s.dx, s.dy};
                 const BotlessFlight::Landing landing = landings.at(next.x, next.y);
                 if (landing == BotlessFlight::Landing::Goal) {
-                    beforeGoal = e;
+                    settled.beforeGoal = e.state;
                     break;
                 }
                 if (landing == BotlessFlight::Landing::Free) {
@@ -98,24 +103,30 @@ std::optional<Route> solveLevel(const TileMap &map, int32_t level, int32_t fuelG
         }
         std::swap(seeds, nextSeeds);
     }
-    if (!beforeGoal)
-        return std::nullopt;
+    return settled;
+}
 
-    // Walk back from the state the goal tick starts from: each step is either a tick from the
-    // position one speed behind or a push at the same position, with the costs that add up.
+// The route's presses, walked back from the state the goal tick starts from: each step is either
+// a tick from the position one speed behind or a push at the same position, with the costs that
+// add up.
+Route walkBack(BotlessFlight &flight, const StateSpace &space, int32_t fuel, const Settled &settled)
+{
     Route route;
-    uint32_t at = beforeGoal->state;
-    int32_t pushes = pushesAt[at];
-    uint32_t ticks = ticksAt[at];
+    uint32_t at = *settled.beforeGoal;
+    int32_t pushes = settled.pushesAt[at];
+    uint32_t ticks = settled.ticksAt[at];
     route.pushes = pushes;
     route.ticks = int32_t(ticks) + 1;
+    const auto settledAt = [&](uint32_t state, int32_t p, uint32_t t) {
+        return settled.pushesAt[state] == p && settled.ticksAt[state] == t;
+    };
     while (pushes > 0 || ticks > 0) {
         const RouteStep s = space.decode(at);
         const RouteStep behind{s.x - s.dx, s.y - s.dy, s.dx, s.dy};
         if (ticks > 0 && (s.dx != 0 || s.dy != 0) && space.contains(behind)) {
             const uint32_t from = space.index(behind);
             RouteStep moved = behind;
-            if (pushesAt[from] == pushes && ticksAt[from] == ticks - 1 &&
+            if (settledAt(from, pushes, ticks - 1) &&
                 flight.tick(moved) == BotlessFlight::Landing::Free && moved.x == s.x &&
                 moved.y == s.y) {
                 at = from;
@@ -128,7 +139,7 @@ std::optional<Route> solveLevel(const TileMap &map, int32_t level, int32_t fuelG
             for (int32_t dx = -space.limit(); dx <= space.limit() && !found; ++dx) {
                 const RouteStep before{s.x, s.y, dx, dy};
                 const uint32_t from = space.index(before);
-                if (pushesAt[from] != pushes - 1 || ticksAt[from] != ticks)
+                if (!settledAt(from, pushes - 1, ticks))
                     continue;
                 for (const int32_t key : kArrowKeys) {
                     RouteStep pushed = before;
@@ -147,8 +158,12 @@ std::optional<Route> solveLevel(const TileMap &map, int32_t level, int32_t fuelG
             throw std::logic_error("route search: no way back to the start");
     }
     std::reverse(route.presses.begin(), route.presses.end());
+    return route;
+}
 
-    // Fly it forward once more for the positions, and as a check of the walk back.
+// Flies the route forward once more for its positions, and as a check of the walk back.
+void flyForward(BotlessFlight &flight, int32_t fuel, Route &route)
+{
     RouteStep s = flight.start();
     size_t next = 0;
     int32_t left = fuel;
@@ -166,6 +181,22 @@ std::optional<Route> solveLevel(const TileMap &map, int32_t level, int32_t fuelG
         s.x = moved.x;
         s.y = moved.y;
     }
+}
+
+} // namespace
+
+std::optional<Route> solveLevel(const TileMap &map, int32_t level, int32_t fuelGrade)
+{
+    BotlessFlight flight(map, level, fuelGrade);
+    const StateSpace space(flight.speedLimit());
+    const int32_t fuel = flight.startFuel();
+    if (!space.contains(flight.start()) || fuel <= 0)
+        return std::nullopt;
+    const Settled settled = settleStates(flight, space, fuel);
+    if (!settled.beforeGoal)
+        return std::nullopt;
+    Route route = walkBack(flight, space, fuel, settled);
+    flyForward(flight, fuel, route);
     return route;
 }
 
