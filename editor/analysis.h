@@ -69,7 +69,7 @@ struct QuickPlaytest
     bool campaignGrades = true;
     int32_t flights = 200;
     uint64_t seed = 1;
-    int32_t threads = 2;
+    int32_t threads = levels::kDefaultThreads;
 };
 
 struct QuickPlaytestResult

@@ -91,8 +91,8 @@ PlaytestResult runPlaytest(const std::vector<TileMap> &maps, const PlaytestOptio
     result.tableSeconds.assign(options.levels.size(), 0.0);
     const int32_t threads = std::max(1, options.threads);
 
-    // One hand's tables at a time: a level's tables for every hand at once took twice the memory,
-    // and each hand's flights need only its own.
+    // One hand's tables at a time: each hand's flights need only its own, and memory then holds
+    // one hand's tables rather than every hand's.
     for (const std::vector<size_t> &group : profilesByHand(options.profiles)) {
         std::vector<const Profile *> hands;
         for (const size_t p : group)
