@@ -8,6 +8,7 @@
 #include "goaltable.h"
 #include "observation.h"
 
+#include <optional>
 #include <vector>
 
 namespace talvo::levels {
@@ -47,8 +48,50 @@ private:
     void settle(int32_t change, int32_t more, int32_t less);
     void applyKey(int32_t key, RouteStep &s, int32_t &fuel) const;
     bool predict(int32_t seenAt, int32_t aim, RouteStep &s, int32_t &fuel) const;
+
+    // The table the player steers by and what it plans.
+    struct Course
+    {
+        const GoalTable *table = nullptr;
+        GoalTable::Plan plan;
+    };
+    // The key the player presses, -1 for none, and whether it dodged a bot for it.
+    struct Steer
+    {
+        int32_t key = -1;
+        bool dodged = false;
+    };
+    // The steps of a decision, in order.
+    // Faster than the tables go (a late press on top of the turbo): the key that brakes, the
+    // x axis first; -1 within the tables' speeds.
+    int32_t brakeKey(const RouteStep &s) const;
+    // The plan of the first table of the ladder with a way on from `s`.
+    Course courseFrom(const RouteStep &s, int32_t fuel) const;
+    // The course's key, or where it heads for a bot of the screen seen at `seenAt`, a dodge's.
+    Steer steerClearOfBots(int32_t seenAt, int32_t aim, const RouteStep &s, int32_t fuel,
+                           const Course &course);
+    // Whether a tracked bot comes near where the course's key and the keys that follow at once
+    // take the vessel.
+    bool headsForBots(const RouteStep &s, int32_t fuel, const Course &course) const;
+    // The key of a dodge from `s`, where the plan of `table` heads for a bot: towards the
+    // best way out, or the plan's key if no way out keeps clear of the walls.
     int32_t dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
                   const GoalTable::Plan &plan);
+    // The steps of a dodge.
+    class WaysOut;
+    // The way out of a dodge from `s` that leaves `keep` fuel: the one chosen before while it
+    // is about as good as the best, else the best; none if no way out keeps clear of walls.
+    std::optional<RouteStep> chooseWayOut(WaysOut &ways, const RouteStep &s, int32_t fuel,
+                                          int32_t keep) const;
+    // The key from `s` towards way out `to`: the plan's when it goes there, else a push on one
+    // axis the tight table survives; the plan's key if none does.
+    int32_t keyTowards(WaysOut &ways, const RouteStep &to, const RouteStep &s, int32_t fuel,
+                       const GoalTable::Plan &plan) const;
+    // Whether the one hand can still keep clear of the walls after `key` from `s` (-1: none).
+    bool survives(int32_t key, const RouteStep &s, int32_t fuel) const;
+
+    // Presses `key`, meant to land before `aim`.
+    PlayerDecision press(int32_t tick, int32_t key, int32_t aim);
 
     const PlayLevel &m_level;
     const Profile &m_profile;
