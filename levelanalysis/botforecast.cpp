@@ -24,7 +24,8 @@ Folded folded(int32_t start, int32_t low, int32_t high)
 {
     const int32_t span = high - low;
     int32_t phase = start - low;
-    // A tracked bot is at most a reaction's run outside: mostly no division is needed.
+    // A tracked bot starts at most a reaction's run outside the edges, so one period added
+    // mostly brings its phase in; the remainder, a division, is for the rest.
     if (phase < 0 && phase >= -2 * span)
         phase += 2 * span;
     else if (phase < 0 || phase >= 2 * span)
@@ -53,6 +54,19 @@ void foldSteps(int32_t start, int32_t step, int32_t low, int32_t high, std::span
     }
 }
 
+// Whether a move of (ddx, ddy) between two screens is a bot's step: one pixel either way on
+// both axes. Each plus one is then 0 or 2, so neither has a bit set but bit 1, and the four
+// diagonals are told from every other move in one test with one branch: a bot is matched
+// against every bot of the screen before, and most pairs are no step.
+constexpr bool isDiagonalStep(int32_t ddx, int32_t ddy)
+{
+    return (((ddx + 1) | (ddy + 1)) & ~2) == 0;
+}
+static_assert(isDiagonalStep(1, 1) && isDiagonalStep(-1, 1) && isDiagonalStep(1, -1) &&
+              isDiagonalStep(-1, -1));
+static_assert(!isDiagonalStep(0, 0) && !isDiagonalStep(1, 0) && !isDiagonalStep(0, -1) &&
+              !isDiagonalStep(3, 1) && !isDiagonalStep(1, -3) && !isDiagonalStep(-2, -1));
+
 // Whether a bot's box over the horizon reaches a bound the model turns bots back at.
 bool reachesABounce(int32_t lowX, int32_t highX, int32_t lowY, int32_t highY)
 {
@@ -74,7 +88,9 @@ void BotForecast::track(const Observation &o, const Observation *before)
     m_trackCount = 0;
     for (int32_t i = 0; i < o.botCount; ++i) {
         const SeenBot &b = o.bots[size_t(i)];
-        // Bots that cannot come near within the horizon are left out.
+        // Bots that cannot come near within the horizon are left out. Each goes on the way it
+        // stepped since the screen before; one with no step there is taken to come at the
+        // vessel.
         const int32_t ox = b.x - o.x;
         const int32_t oy = b.y - o.y;
         if (ox * ox + oy * oy > m_reach * m_reach)
@@ -85,8 +101,7 @@ void BotForecast::track(const Observation &o, const Observation *before)
                 const SeenBot &p = before->bots[size_t(j)];
                 const int32_t ddx = b.x - p.x;
                 const int32_t ddy = b.y - p.y;
-                // Both one pixel either way: each plus one is 0 or 2.
-                if ((((ddx + 1) | (ddy + 1)) & ~2) == 0) {
+                if (isDiagonalStep(ddx, ddy)) {
                     track.dx = ddx;
                     track.dy = ddy;
                     break;
@@ -126,7 +141,9 @@ void BotForecast::lookAhead(int32_t elapsed, const RouteStep &from)
             a.lowY = std::max(kBotBounceTop, y0 - kHorizon);
             a.highY = std::min(kBotBounceBottom, y0 + kHorizon);
         }
-        // Kept by moving on past it, without a branch: which bots are far changes often.
+        // Every bot is written to slot `kept`, and `kept` moves on past a near one only, so a
+        // far bot's slot is taken by the next. Which bots are far changes from one decision to
+        // the next: a branch on it would often be mispredicted, and costs more than the write.
         const bool far = a.highX <= from.x - near || a.lowX >= from.x + near ||
                          a.highY <= from.y - near || a.lowY >= from.y + near;
         m_tracks[size_t(kept)] = b;
@@ -204,8 +221,6 @@ int32_t BotForecast::danger(const RouteStep &s, int32_t enough, int32_t walls) c
     return int32_t(std::min(nearest, double(kSafeRoom)));
 }
 
-// Whether an offset of `p` that changes by `v` a tick stays beyond kDangerRadius, on one side,
-// for `length` ticks.
 bool BotForecast::apart(int32_t p, int32_t v, int32_t length)
 {
     const int32_t q = p + v * std::max(length, 0);

@@ -35,11 +35,16 @@ public:
     // only those that may come near a vessel there at `from`.
     void lookAhead(int32_t elapsed, const RouteStep &from);
     // The nearest a tracked bot comes to the vessel flying on from `s` within the horizon,
-    // squared, and at most kDangerRadius squared: nearer than that is all a decision weighs.
+    // squared, and at most kSafeRoom: nearer than that is all a decision weighs. A caller that
+    // asks only whether it is below `enough` may get any figure below it, from the first bot
+    // that shows it; `walls` is wallTicks(s), or -1 to work it out.
     int32_t danger(const RouteStep &s, int32_t enough = 0, int32_t walls = -1) const;
+    // The ticks until the vessel drifting on from `s` meets a wall; kHorizon + 1 when it meets
+    // none within the horizon, stands still, or reaches the goal first.
     int32_t wallTicks(const RouteStep &s) const;
 
 private:
+    // A bot as a screen shows it, with the step it takes a tick.
     struct BotTrack
     {
         int32_t x = 0;
@@ -69,7 +74,11 @@ private:
 
     // The steps of tracked bot `i`, which turns at an edge within the horizon.
     void followFold(int32_t i) const;
+    // Whether an offset of `p` that changes by `v` a tick stays beyond kDangerRadius, on one
+    // side, for `length` ticks.
     static bool apart(int32_t p, int32_t v, int32_t length);
+    // The nearest, squared, an offset of (px, py) that changes by (vx, vy) a tick comes to
+    // nought within `length` ticks.
     static double closest(double px, double py, double vx, double vy, int32_t length);
 
     const PlayLevel &m_level;
@@ -77,6 +86,8 @@ private:
     // Steps are followed as danger() first needs them.
     mutable std::array<BotAhead, kBotSlots> m_ahead{};
     int32_t m_trackCount = 0;
+    // How far from the vessel on the screen a bot may be and still come near it by the end of
+    // the horizon after the press lands.
     int32_t m_reach = 0;
 };
 

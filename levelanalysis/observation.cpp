@@ -21,9 +21,10 @@ void observe(const Flight &flight, bool seesAll, Observation &o)
     o.y = flight.vessel.y;
     o.fuelPercent = percentRead(flight.fuel);
     o.shieldPercent = percentRead(flight.shield);
-    // A slot is written for every live bot, and counted only for one shown; a hidden bot
-    // leaves it empty: which are hidden changes from tick to tick, and a branch on it cost more
-    // than the writes.
+    // Every live bot is written to slot `count`, and `count` moves on past a shown one only,
+    // so a hidden bot's slot is written empty and taken by the next shown bot. Which bots are
+    // hidden changes from tick to tick: a branch on it would often be mispredicted, and costs
+    // more than the writes.
     const int32_t last = lastLiveBot(flight);
     const int32_t before = o.botCount;
     int32_t count = 0;
@@ -33,7 +34,7 @@ void observe(const Flight &flight, bool seesAll, Observation &o)
         o.bots[size_t(count)] = shown ? SeenBot{bot.x, bot.y} : SeenBot{};
         count += int32_t(shown);
     }
-    // The bots the earlier screen showed past these are not on this one.
+    // The slots past these that the screen before filled: those bots are not on this one.
     std::fill(o.bots.begin() + count, o.bots.begin() + std::max(count, before), SeenBot{});
     o.botCount = count;
 }

@@ -35,9 +35,9 @@ struct Observation
 // The screen after a tick: each live bot by the sensing class the tick gave it; `seesAll` reads
 // them all.
 Observation observe(const Flight &flight, bool seesAll);
-// The same into `screen`, which holds an earlier screen or none: only the slots that one showed
-// are cleared, since a flight shows a screen a tick and clearing every slot each time was a
-// third of the work.
+// The same, written over `screen`, which holds the screen before or none. Only the bot slots
+// that screen filled are cleared: the rest are empty already, and a flight shows a screen a
+// tick, so clearing all 61 slots each time would be much of the cost of observing.
 void observe(const Flight &flight, bool seesAll, Observation &screen);
 // The first frame of a level, which shows every live bot: the sensor has not looked yet.
 Observation observeStart(const Flight &flight);

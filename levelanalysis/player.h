@@ -36,19 +36,32 @@ public:
     PlayerDecision decide(int32_t tick);
 
 private:
+    // A press the player made and has not yet seen on a screen.
     struct Press
     {
         int32_t key;
         int32_t aim; // the tick it was meant for
     };
+
+    // What the player knows of its own vessel (playervessel.cpp).
     const Observation &screen(int32_t index) const;
     // Where screen `index` is kept in the ring of the last few.
     size_t ringSlot(int32_t index) const { return size_t(index) & (m_screens.size() - 1); }
+    // Takes in screen `index`, the one after the last taken in: the vessel's place and speed,
+    // and the presses in mind that the change of speed shows landed.
     void absorb(int32_t index);
+    // A change of speed of `change` on one axis is a press of key `more` (change > 0) or `less`:
+    // the oldest such press in mind is seen.
     void settle(int32_t change, int32_t more, int32_t less);
+    // A press of `key` on `s` and `fuel` as the player expects it to land, by the model's push
+    // table; nothing beyond the tables' speeds or with an empty tank.
     void applyKey(int32_t key, RouteStep &s, int32_t &fuel) const;
+    // Where the vessel will be before tick `aim`, from the screen seen after `seenAt` ticks and
+    // the presses in mind, and the least fuel the gauge may stand for; false when it reaches
+    // the goal first.
     bool predict(int32_t seenAt, int32_t aim, RouteStep &s, int32_t &fuel) const;
 
+    // The steps of a decision (player.cpp), in order.
     // The table the player steers by and what it plans.
     struct Course
     {
@@ -61,23 +74,27 @@ private:
         int32_t key = -1;
         bool dodged = false;
     };
-    // The steps of a decision, in order.
     // Faster than the tables go (a late press on top of the turbo): the key that brakes, the
     // x axis first; -1 within the tables' speeds.
     int32_t brakeKey(const RouteStep &s) const;
     // The plan of the first table of the ladder with a way on from `s`.
     Course courseFrom(const RouteStep &s, int32_t fuel) const;
-    // The course's key, or where it heads for a bot of the screen seen at `seenAt`, a dodge's.
+    // The course's key, or a dodge's where the course heads for a bot the screen seen after
+    // `seenAt` ticks shows.
     Steer steerClearOfBots(int32_t seenAt, int32_t aim, const RouteStep &s, int32_t fuel,
                            const Course &course);
     // Whether a tracked bot comes near where the course's key and the keys that follow at once
     // take the vessel.
     bool headsForBots(const RouteStep &s, int32_t fuel, const Course &course) const;
+    // Presses `key`, meant to land before `aim`.
+    PlayerDecision press(int32_t tick, int32_t key, int32_t aim);
+
+    // The dodge (playerdodge.cpp).
     // The key of a dodge from `s`, where the plan of `table` heads for a bot: towards the
     // best way out, or the plan's key if no way out keeps clear of the walls.
     int32_t dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
                   const GoalTable::Plan &plan);
-    // The steps of a dodge.
+    // The ways out of one dodge and what each is worth.
     class WaysOut;
     // The way out of a dodge from `s` that leaves `keep` fuel: the one chosen before while it
     // is about as good as the best, else the best; none if no way out keeps clear of walls.
@@ -89,9 +106,6 @@ private:
                        const GoalTable::Plan &plan) const;
     // Whether the one hand can still keep clear of the walls after `key` from `s` (-1: none).
     bool survives(int32_t key, const RouteStep &s, int32_t fuel) const;
-
-    // Presses `key`, meant to land before `aim`.
-    PlayerDecision press(int32_t tick, int32_t key, int32_t aim);
 
     const PlayLevel &m_level;
     const Profile &m_profile;
@@ -105,9 +119,9 @@ private:
     RouteStep m_seen;                   // the vessel on it, with the speed the screens show
     std::vector<Press> m_unseen;        // pressed, but not yet shown on a screen
     int32_t m_forget = 0;               // ticks past its aim a press not seen is given up
-    int32_t m_nextDecision = 0;
+    int32_t m_nextDecision = 0;         // the hand is busy before this tick
     BotForecast m_bots;
-    bool m_dodging = false;
+    bool m_dodging = false; // the last decision dodged, towards m_target's speed
     RouteStep m_target;
 };
 

@@ -18,8 +18,6 @@ bool stopsThere(BotlessFlight::Landing landing)
 
 } // namespace
 
-// A change of speed on one axis that the screens show is a press of the key that way: the
-// oldest such press still in mind is now seen.
 void Player::settle(int32_t change, int32_t more, int32_t less)
 {
     if (change == 0)
