@@ -79,8 +79,8 @@ bool reachesABounce(int32_t lowX, int32_t highX, int32_t lowY, int32_t highY)
 BotForecast::BotForecast(const PlayLevel &level, const Profile &profile)
     : m_level(level),
       // A bot closes in by at most its diagonal step plus the vessel's.
-      m_reach(kDangerRadius +
-              (profile.reaction + profile.lead() + kHorizon) * (3 + 3 * level.speedLimit()) / 2)
+      m_reach(kDangerRadius + (profile.reaction + profile.timingMargin() + kHorizon) *
+                                  (3 + 3 * level.speedLimit()) / 2)
 {}
 
 void BotForecast::track(const Observation &o, const Observation *before)

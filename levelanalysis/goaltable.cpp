@@ -37,9 +37,9 @@ static_assert(kArrowKeys.size() + 2 <= 1u << kKeyBits);
 static_assert(GoalTable::kLongestHold <= std::numeric_limits<uint8_t>::max());
 
 // The hand's hold, or an exception that says why it has no table.
-int32_t fittedHold(int32_t holdTicks, int32_t slack)
+int32_t fittedHold(int32_t holdTicks, int32_t timingMargin)
 {
-    if (const std::string why = GoalTable::unfitHand(holdTicks, slack); !why.empty())
+    if (const std::string why = GoalTable::unfitHand(holdTicks, timingMargin); !why.empty())
         throw std::invalid_argument(why);
     return std::max(1, holdTicks);
 }
@@ -108,26 +108,26 @@ private:
 
 } // namespace
 
-std::string GoalTable::unfitHand(int32_t holdTicks, int32_t slack)
+std::string GoalTable::unfitHand(int32_t holdTicks, int32_t timingMargin)
 {
     const std::string most = " (at most " + std::to_string(kLongestHold) + ")";
     if (holdTicks > kLongestHold)
         return "a push held " + std::to_string(holdTicks) +
                " ticks is longer than a goal table's runs keep" + most;
-    if (slack > kLongestHold)
-        return "a press that lands " + std::to_string(slack) +
+    if (timingMargin > kLongestHold)
+        return "a press that lands " + std::to_string(timingMargin) +
                " ticks early or late is further than a goal table's runs keep" + most;
     return {};
 }
 
 GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTable &pushTable,
-                     int32_t holdTicks, int32_t slack, const Cancellation *cancel)
+                     int32_t holdTicks, int32_t timingMargin, const Cancellation *cancel)
     : m_space(space), m_landings(std::move(landings)), m_pushes(pushTable),
-      m_hold(fittedHold(holdTicks, slack)),
-      m_slack(std::max(0, slack)), m_shifts{0, -m_slack, m_slack},
+      m_hold(fittedHold(holdTicks, timingMargin)),
+      m_timingMargin(std::max(0, timingMargin)), m_shifts{0, -m_timingMargin, m_timingMargin},
       // A push's aim, the places it may land and the end of its hold lie this far from a state
       // inside the playfield at most.
-      m_border(borderFor(m_hold, m_slack)), m_rowWidth(kFieldWidth + 2 * m_border),
+      m_border(borderFor(m_hold, m_timingMargin)), m_rowWidth(kFieldWidth + 2 * m_border),
       m_planeSize(planeSizeFor(m_border)), m_step(size_t(space.speeds())),
       m_run(size_t(space.speeds()) * m_planeSize, 0),
       m_cost(size_t(space.speeds()) * m_planeSize, kUnreachable),
@@ -513,10 +513,10 @@ GoalTable::Plan GoalTable::planAfresh(const RouteStep &s, int32_t fuel, int32_t 
 
 std::vector<PlayLevel::Kind> PlayLevel::ladder(const Profile &hand)
 {
-    const int32_t slack = hand.lead();
-    std::vector<Kind> kinds = {{7, slack}, {3, slack}, {0, slack}};
-    for (const int32_t less : {(slack + 1) / 2, 0}) {
-        if (less < kinds.back().slack)
+    const int32_t timingMargin = hand.timingMargin();
+    std::vector<Kind> kinds = {{7, timingMargin}, {3, timingMargin}, {0, timingMargin}};
+    for (const int32_t less : {(timingMargin + 1) / 2, 0}) {
+        if (less < kinds.back().timingMargin)
             kinds.push_back({0, less});
     }
     return kinds;
@@ -548,9 +548,10 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
         if (std::any_of(m_hands.begin(), m_hands.end(), [&](const Hand &h) { return h.fits(*p); }))
             continue;
         // Refused before any search starts, with the hand's name.
-        if (const std::string why = GoalTable::unfitHand(p->holdTicks(), p->lead()); !why.empty())
+        if (const std::string why = GoalTable::unfitHand(p->holdTicks(), p->timingMargin());
+            !why.empty())
             throw std::invalid_argument(p->name + ": " + why);
-        Hand &hand = m_hands.emplace_back(Hand{p->holdTicks(), p->lead(), {}});
+        Hand &hand = m_hands.emplace_back(Hand{p->holdTicks(), p->timingMargin(), {}});
         const std::vector<Kind> kinds = ladder(*p);
         hand.tables.resize(kinds.size());
         for (size_t i = 0; i < kinds.size(); ++i)
@@ -559,15 +560,15 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
     // The searches are independent: they share the cores, the dearest first (more room for the
     // error is more work), so that neither core is left with a long one at the end.
     std::stable_sort(jobs.begin(), jobs.end(), [](const Job &a, const Job &b) {
-        return a.kind.slack > b.kind.slack ||
-               (a.kind.slack == b.kind.slack && a.kind.margin < b.kind.margin);
+        return a.kind.timingMargin > b.kind.timingMargin ||
+               (a.kind.timingMargin == b.kind.timingMargin && a.kind.margin < b.kind.margin);
     });
     forEachOnThreads(jobs.size(), threads, cancel, [&](size_t i) {
         const Job &job = jobs[i];
         LandingMap inflated = m_landings;
         inflated.inflate(job.kind.margin);
         job.hand->tables[job.slot] = std::make_unique<GoalTable>(
-            m_space, std::move(inflated), m_pushes, job.hand->hold, job.kind.slack, cancel);
+            m_space, std::move(inflated), m_pushes, job.hand->hold, job.kind.timingMargin, cancel);
     });
     for (const Hand &hand : m_hands) {
         for (const auto &table : hand.tables)

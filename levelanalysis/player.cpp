@@ -59,8 +59,8 @@ fetchAheadOfNextTick(const PlayLevel &level, const std::vector<std::unique_ptr<G
 } // namespace
 
 Player::Player(const PlayLevel &level, const Profile &profile)
-    : m_level(level), m_profile(profile), m_lead(profile.lead()), m_pressGap(profile.pressGap()),
-      m_hold(profile.holdTicks()), m_tables(level.tables(profile)),
+    : m_level(level), m_profile(profile), m_timingMargin(profile.timingMargin()),
+      m_pressGap(profile.pressGap()), m_hold(profile.holdTicks()), m_tables(level.tables(profile)),
       m_screens(std::bit_ceil(size_t(profile.reaction + 3))),
       // A press lands within a few standard deviations of its aim, later only when the key rate
       // holds it back: past that, a press the screen never showed did nothing.
@@ -87,7 +87,7 @@ PlayerDecision Player::decide(int32_t tick)
         absorb(m_absorbed + 1);
     if (tick < m_nextDecision)
         return {};
-    const int32_t aim = tick + m_lead;
+    const int32_t aim = tick + m_timingMargin;
     int32_t fuel = 0;
     RouteStep s;
     if (!predict(seenAt, aim, s, fuel) || fuel <= 0)
@@ -156,7 +156,7 @@ PlayerDecision Player::press(int32_t tick, int32_t key, int32_t aim)
 {
     m_unseen.push_back({key, aim});
     // The hand is busy until it believes the key pressed, and then its key rate holds it.
-    m_nextDecision = tick + std::max({1, m_lead, m_pressGap});
+    m_nextDecision = tick + std::max({1, m_timingMargin, m_pressGap});
     return {key, aim};
 }
 

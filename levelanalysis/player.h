@@ -110,7 +110,7 @@ private:
     const PlayLevel &m_level;
     const Profile &m_profile;
     // The profile's timing, worked out once: a decision asks for it every tick.
-    const int32_t m_lead;
+    const int32_t m_timingMargin;
     const int32_t m_pressGap;
     const int32_t m_hold;
     const std::vector<std::unique_ptr<GoalTable>> &m_tables; // the hand's ladder
