@@ -170,7 +170,7 @@ void BM_OneTable(benchmark::State &state)
     const PushTable pushes(flight, space);
     const Profile &casual = profile("casual");
     for (auto _ : state) {
-        const GoalTable table(space, landings, pushes, casual.holdTicks(), casual.lead());
+        const GoalTable table(space, landings, pushes, casual.holdTicks(), casual.timingMargin());
         benchmark::DoNotOptimize(table);
     }
 }

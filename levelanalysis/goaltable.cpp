@@ -22,35 +22,35 @@ static_assert(kArrowKeys.size() + 2 <= 1u << kKeyBits);
 static_assert(GoalTable::kLongestHold <= std::numeric_limits<uint8_t>::max());
 
 // The hand's hold, or an exception that says why it has no table.
-int32_t fittedHold(int32_t holdTicks, int32_t slack)
+int32_t fittedHold(int32_t holdTicks, int32_t timingMargin)
 {
-    if (const std::string why = GoalTable::unfitHand(holdTicks, slack); !why.empty())
+    if (const std::string why = GoalTable::unfitHand(holdTicks, timingMargin); !why.empty())
         throw std::invalid_argument(why);
     return std::max(1, holdTicks);
 }
 
 } // namespace
 
-std::string GoalTable::unfitHand(int32_t holdTicks, int32_t slack)
+std::string GoalTable::unfitHand(int32_t holdTicks, int32_t timingMargin)
 {
     const std::string most = " (at most " + std::to_string(kLongestHold) + ")";
     if (holdTicks > kLongestHold)
         return "a push held " + std::to_string(holdTicks) +
                " ticks is longer than a goal table's runs keep" + most;
-    if (slack > kLongestHold)
-        return "a press that lands " + std::to_string(slack) +
+    if (timingMargin > kLongestHold)
+        return "a press that lands " + std::to_string(timingMargin) +
                " ticks early or late is further than a goal table's runs keep" + most;
     return {};
 }
 
 GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTable &pushTable,
-                     int32_t holdTicks, int32_t slack, const Cancellation *cancel)
+                     int32_t holdTicks, int32_t timingMargin, const Cancellation *cancel)
     : m_space(space), m_landings(std::move(landings)), m_pushes(pushTable),
-      m_hold(fittedHold(holdTicks, slack)),
-      m_slack(std::max(0, slack)), m_shifts{0, -m_slack, m_slack},
+      m_hold(fittedHold(holdTicks, timingMargin)),
+      m_timingMargin(std::max(0, timingMargin)), m_shifts{0, -m_timingMargin, m_timingMargin},
       // A push's aim, the places it may land and the end of its hold lie this far from a state
       // inside the playfield at most.
-      m_border(borderFor(m_hold, m_slack)), m_rowWidth(kFieldWidth + 2 * m_border),
+      m_border(borderFor(m_hold, m_timingMargin)), m_rowWidth(kFieldWidth + 2 * m_border),
       m_planeSize(planeSizeFor(m_border)), m_step(size_t(space.speeds())),
       m_run(size_t(space.speeds()) * m_planeSize, 0),
       m_cost(size_t(space.speeds()) * m_planeSize, kUnreachable),

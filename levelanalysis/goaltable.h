@@ -43,14 +43,14 @@ public:
     // throws std::invalid_argument for it.
     static constexpr int32_t kLongestHold = 255;
     // Why a hand of this hold and timing error has no table; empty when it has.
-    static std::string unfitHand(int32_t holdTicks, int32_t slack);
+    static std::string unfitHand(int32_t holdTicks, int32_t timingMargin);
 
-    // `slack`: a push counts only where it does whether its press lands that many ticks early,
-    // on time or late, and at the worst of the three: the player aims where its timing error
+    // `timingMargin`: a push counts only where it does whether its press lands that many ticks
+    // early, on time or late, and at the worst of the three: the player aims where its timing error
     // has room. Both at most kLongestHold.
     // A cancel stops the search within milliseconds and leaves the table unfinished.
     GoalTable(const StateSpace &space, LandingMap landings, const PushTable &pushes,
-              int32_t holdTicks, int32_t slack = 0, const Cancellation *cancel = nullptr);
+              int32_t holdTicks, int32_t timingMargin = 0, const Cancellation *cancel = nullptr);
 
     // Pushes * kPush + ticks, or kUnreachable.
     uint32_t at(const RouteStep &state) const
@@ -94,9 +94,9 @@ public:
 private:
     // How far outside the playfield the steps of a hand's push reach, and the positions of a
     // plane with that border, in whole words of the search's bitmaps.
-    static constexpr int32_t borderFor(int32_t holdTicks, int32_t slack)
+    static constexpr int32_t borderFor(int32_t holdTicks, int32_t timingMargin)
     {
-        return (holdTicks + 2 * slack) * kSpeedLimit + 1;
+        return (holdTicks + 2 * timingMargin) * kSpeedLimit + 1;
     }
     static constexpr uint32_t planeSizeFor(int32_t border)
     {
@@ -148,7 +148,7 @@ private:
         return runSlot(position(s.x, s.y), speedIndex(s.dx, s.dy, m_space.limit()));
     }
     // The one rule for where a press aimed with the vessel at position `aim` (at speed number
-    // `speed`) may land, used by the search and by the plan alike: on time, or `slack` ticks
+    // `speed`) may land, used by the search and by the plan alike: on time, or `timingMargin` ticks
     // early or late (a still vessel is where it is whenever the press lands). The worst of
     // `cost` over those places, each given as a position; kUnreachable if the vessel meets a
     // wall on the way to any of them or any costs kUnreachable.
@@ -170,7 +170,7 @@ private:
         const int32_t step = m_step[size_t(speed)];
         Landings rule;
         rule.run = m_run.data() + size_t(speed) * m_planeSize;
-        rule.places = step != 0 && m_slack > 0 ? m_shifts.size() : 1;
+        rule.places = step != 0 && m_timingMargin > 0 ? m_shifts.size() : 1;
         for (size_t i = 0; i < rule.places; ++i) {
             const int32_t e = m_shifts[i];
             rule.at[i] = step * e;
@@ -200,7 +200,7 @@ private:
     LandingMap m_landings;
     PushTable m_pushes;
     int32_t m_hold;
-    int32_t m_slack;
+    int32_t m_timingMargin;
     std::array<int32_t, 3> m_shifts;
     int32_t m_border;
     int32_t m_rowWidth;

@@ -4,51 +4,15 @@
 // A simulated player as a person: it knows what the flight screen drew, a reaction time ago,
 // and the presses it meant to make; where a press really landed it learns from a later screen.
 
+#include "botforecast.h"
 #include "model/flight.h"
+#include "observation.h"
 #include "playlevel.h"
 
-#include <array>
+#include <optional>
 #include <vector>
 
 namespace talvo::levels {
-
-// A bot the sensor draws, in full or as a blip: both at the bot's place.
-struct SeenBot
-{
-    int32_t x = 0;
-    int32_t y = 0;
-
-    friend bool operator==(const SeenBot &, const SeenBot &) = default;
-};
-
-// What the flight screen shows at one moment: where the vessel is (its speed is for the eye to
-// take from two such moments), the gauges as they print, and the bots the sensor draws.
-struct Observation
-{
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t fuelPercent = 0; // whole percent of 0..kSupplyMax, as the gauge prints it
-    int32_t shieldPercent = 0;
-    int32_t botCount = 0;
-    std::array<SeenBot, kBotSlots> bots{}; // the first botCount; the rest empty
-};
-
-// The screen after a tick: each live bot by the sensing class the tick gave it; `seesAll` reads
-// them all.
-Observation observe(const Flight &flight, bool seesAll);
-// The same into `screen`, which holds an earlier screen or none: only the slots that one showed
-// are cleared, since a flight shows a screen a tick and clearing every slot each time was a
-// third of the work.
-void observe(const Flight &flight, bool seesAll, Observation &screen);
-// The first frame of a level, which shows every live bot: the sensor has not looked yet.
-Observation observeStart(const Flight &flight);
-
-// What the player reads off a fuel or shield gauge holding `units`: the whole percent of
-// 0..kSupplyMax it prints, rounded down as the screen's gauges print it.
-int32_t percentRead(int32_t units);
-// The least and the most a gauge showing `percent` of 0..kSupplyMax may stand for.
-int32_t leastBehindPercent(int32_t percent);
-int32_t mostBehindPercent(int32_t percent);
 
 // A key the player decides to press, and the tick it means it to land before; key -1: none.
 struct PlayerDecision
@@ -73,67 +37,81 @@ public:
     PlayerDecision decide(int32_t tick);
 
 private:
+    // A press the player made and has not yet seen on a screen.
     struct Press
     {
         int32_t key;
         int32_t aim; // the tick it was meant for
     };
-    struct BotTrack
-    {
-        int32_t x = 0;
-        int32_t y = 0;
-        int32_t dx = 0;
-        int32_t dy = 0;
-    };
-    // How far ahead a bot's way is followed, and in what steps where it turns at an edge.
-    static constexpr int32_t kHorizon = 44;
-    static constexpr int32_t kHorizonStep = 2;
-    // A wall within the horizon is found from the level's kept drift runs.
-    static_assert(kHorizon < PlayLevel::kLongestRun);
-    // A tracked bot from the moment the decided press lands: where it starts, and where it is
-    // at each step of the horizon if it turns at an edge on the way. The same for every way
-    // out a decision weighs, so it is worked out once per decision.
-    struct BotAhead
-    {
-        int32_t x = 0;
-        int32_t y = 0;
-        bool turns = false;
-        bool stepped = false; // stepX and stepY followed, and the box made exact
-        // The box it keeps to over the horizon.
-        int32_t lowX = 0;
-        int32_t highX = 0;
-        int32_t lowY = 0;
-        int32_t highY = 0;
-        std::array<int32_t, kHorizon / kHorizonStep + 1> stepX{};
-        std::array<int32_t, kHorizon / kHorizonStep + 1> stepY{};
-    };
 
+    // What the player knows of its own vessel (playervessel.cpp).
     const Observation &screen(int32_t index) const;
     // Where screen `index` is kept in the ring of the last few.
     size_t ringSlot(int32_t index) const { return size_t(index) & (m_screens.size() - 1); }
+    // Takes in screen `index`, the one after the last taken in: the vessel's place and speed,
+    // and the presses in mind that the change of speed shows landed.
     void absorb(int32_t index);
+    // A change of speed of `change` on one axis is a press of key `more` (change > 0) or `less`:
+    // the oldest such press in mind is seen.
     void settle(int32_t change, int32_t more, int32_t less);
+    // A press of `key` on `s` and `fuel` as the player expects it to land, by the model's push
+    // table; nothing beyond the tables' speeds or with an empty tank.
     void applyKey(int32_t key, RouteStep &s, int32_t &fuel) const;
+    // Where the vessel will be before tick `aim`, from the screen seen after `seenAt` ticks and
+    // the presses in mind, and the least fuel the gauge may stand for; false when it reaches
+    // the goal first.
     bool predict(int32_t seenAt, int32_t aim, RouteStep &s, int32_t &fuel) const;
-    void trackBots(const Observation &o, int32_t seenAt);
-    // Follows each tracked bot `elapsed` ticks on, where the decided press lands, and keeps
-    // only those that may come near a vessel there at `from`.
-    void lookAhead(int32_t elapsed, const RouteStep &from);
-    // The steps of tracked bot `i`, which turns at an edge within the horizon.
-    void followFold(int32_t i) const;
-    // The nearest a tracked bot comes to the vessel flying on from `s` within the horizon,
-    // squared, and at most kDangerRadius squared: nearer than that is all a decision weighs.
-    int32_t danger(const RouteStep &s, int32_t enough = 0, int32_t walls = -1) const;
-    static bool apart(int32_t p, int32_t v, int32_t length);
-    static double closest(double px, double py, double vx, double vy, int32_t length);
-    int32_t wallTicks(const RouteStep &s) const;
+
+    // The steps of a decision (player.cpp), in order.
+    // The table the player steers by and what it plans.
+    struct Course
+    {
+        const GoalTable *table = nullptr;
+        GoalTable::Plan plan;
+    };
+    // The key the player presses, -1 for none, and whether it dodged a bot for it.
+    struct Steer
+    {
+        int32_t key = -1;
+        bool dodged = false;
+    };
+    // Faster than the tables go (a late press on top of the turbo): the key that brakes, the
+    // x axis first; -1 within the tables' speeds.
+    int32_t brakeKey(const RouteStep &s) const;
+    // The plan of the first table of the ladder with a way on from `s`.
+    Course courseFrom(const RouteStep &s, int32_t fuel) const;
+    // The course's key, or a dodge's where the course heads for a bot the screen seen after
+    // `seenAt` ticks shows.
+    Steer steerClearOfBots(int32_t seenAt, int32_t aim, const RouteStep &s, int32_t fuel,
+                           const Course &course);
+    // Whether a tracked bot comes near where the course's key and the keys that follow at once
+    // take the vessel.
+    bool headsForBots(const RouteStep &s, int32_t fuel, const Course &course) const;
+    // Presses `key`, meant to land before `aim`.
+    PlayerDecision press(int32_t tick, int32_t key, int32_t aim);
+
+    // The dodge (playerdodge.cpp).
+    // The key of a dodge from `s`, where the plan of `table` heads for a bot: towards the
+    // best way out, or the plan's key if no way out keeps clear of the walls.
     int32_t dodge(const RouteStep &s, int32_t fuel, const GoalTable &table,
                   const GoalTable::Plan &plan);
+    // The ways out of one dodge and what each is worth.
+    class WaysOut;
+    // The way out of a dodge from `s` that leaves `keep` fuel: the one chosen before while it
+    // is about as good as the best, else the best; none if no way out keeps clear of walls.
+    std::optional<RouteStep> chooseWayOut(WaysOut &ways, const RouteStep &s, int32_t fuel,
+                                          int32_t keep) const;
+    // The key from `s` towards way out `to`: the plan's when it goes there, else a push on one
+    // axis the tight table survives; the plan's key if none does.
+    int32_t keyTowards(WaysOut &ways, const RouteStep &to, const RouteStep &s, int32_t fuel,
+                       const GoalTable::Plan &plan) const;
+    // Whether the one hand can still keep clear of the walls after `key` from `s` (-1: none).
+    bool survives(int32_t key, const RouteStep &s, int32_t fuel) const;
 
     const PlayLevel &m_level;
     const Profile &m_profile;
     // The profile's timing, worked out once: a decision asks for it every tick.
-    const int32_t m_lead;
+    const int32_t m_timingMargin;
     const int32_t m_pressGap;
     const int32_t m_hold;
     const std::vector<std::unique_ptr<GoalTable>> &m_tables; // the hand's ladder
@@ -142,13 +120,9 @@ private:
     RouteStep m_seen;                   // the vessel on it, with the speed the screens show
     std::vector<Press> m_unseen;        // pressed, but not yet shown on a screen
     int32_t m_forget = 0;               // ticks past its aim a press not seen is given up
-    int32_t m_nextDecision = 0;
-    std::array<BotTrack, kBotSlots> m_tracks{};
-    // Steps are followed as danger() first needs them.
-    mutable std::array<BotAhead, kBotSlots> m_ahead{};
-    int32_t m_trackCount = 0;
-    int32_t m_reach = 0;
-    bool m_dodging = false;
+    int32_t m_nextDecision = 0;         // the hand is busy before this tick
+    BotForecast m_bots;
+    bool m_dodging = false; // the last decision dodged, towards m_target's speed
     RouteStep m_target;
 };
 

@@ -13,10 +13,10 @@ namespace talvo::levels {
 
 std::vector<PlayLevel::Kind> PlayLevel::ladder(const Profile &hand)
 {
-    const int32_t slack = hand.lead();
-    std::vector<Kind> kinds = {{7, slack}, {3, slack}, {0, slack}};
-    for (const int32_t less : {(slack + 1) / 2, 0}) {
-        if (less < kinds.back().slack)
+    const int32_t timingMargin = hand.timingMargin();
+    std::vector<Kind> kinds = {{7, timingMargin}, {3, timingMargin}, {0, timingMargin}};
+    for (const int32_t less : {(timingMargin + 1) / 2, 0}) {
+        if (less < kinds.back().timingMargin)
             kinds.push_back({0, less});
     }
     return kinds;
@@ -48,9 +48,10 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
         if (std::any_of(m_hands.begin(), m_hands.end(), [&](const Hand &h) { return h.fits(*p); }))
             continue;
         // Refused before any search starts, with the hand's name.
-        if (const std::string why = GoalTable::unfitHand(p->holdTicks(), p->lead()); !why.empty())
+        if (const std::string why = GoalTable::unfitHand(p->holdTicks(), p->timingMargin());
+            !why.empty())
             throw std::invalid_argument(p->name + ": " + why);
-        Hand &hand = m_hands.emplace_back(Hand{p->holdTicks(), p->lead(), {}});
+        Hand &hand = m_hands.emplace_back(Hand{p->holdTicks(), p->timingMargin(), {}});
         const std::vector<Kind> kinds = ladder(*p);
         hand.tables.resize(kinds.size());
         for (size_t i = 0; i < kinds.size(); ++i)
@@ -59,15 +60,15 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
     // The searches are independent: they share the cores, the dearest first (more room for the
     // error is more work), so that neither core is left with a long one at the end.
     std::stable_sort(jobs.begin(), jobs.end(), [](const Job &a, const Job &b) {
-        return a.kind.slack > b.kind.slack ||
-               (a.kind.slack == b.kind.slack && a.kind.margin < b.kind.margin);
+        return a.kind.timingMargin > b.kind.timingMargin ||
+               (a.kind.timingMargin == b.kind.timingMargin && a.kind.margin < b.kind.margin);
     });
     forEachOnThreads(jobs.size(), threads, cancel, [&](size_t i) {
         const Job &job = jobs[i];
         LandingMap inflated = m_landings;
         inflated.inflate(job.kind.margin);
         job.hand->tables[job.slot] = std::make_unique<GoalTable>(
-            m_space, std::move(inflated), m_pushes, job.hand->hold, job.kind.slack, cancel);
+            m_space, std::move(inflated), m_pushes, job.hand->hold, job.kind.timingMargin, cancel);
     });
     for (const Hand &hand : m_hands) {
         for (const auto &table : hand.tables)

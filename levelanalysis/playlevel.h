@@ -23,7 +23,7 @@ public:
     struct Kind
     {
         int32_t margin = 0;
-        int32_t slack = 0;
+        int32_t timingMargin = 0;
     };
     // The tables a hand steers by, in the order it tries them: the first with a way on from
     // where it is. Wide margins with room for the hand's timing error first, then the level as
@@ -102,12 +102,12 @@ private:
     struct Hand
     {
         int32_t hold = 0;
-        int32_t slack = 0;
+        int32_t timingMargin = 0;
         std::vector<std::unique_ptr<GoalTable>> tables;
 
         bool fits(const Profile &hand) const
         {
-            return hold == hand.holdTicks() && slack == hand.lead();
+            return hold == hand.holdTicks() && timingMargin == hand.timingMargin();
         }
     };
     std::vector<Hand> m_hands;

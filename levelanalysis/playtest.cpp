@@ -31,7 +31,7 @@ std::vector<std::vector<size_t>> profilesByHand(const std::vector<const Profile 
         const auto sameHand = [&](const std::vector<size_t> &group) {
             const Profile &first = *profiles[group.front()];
             return first.holdTicks() == profiles[p]->holdTicks() &&
-                   first.lead() == profiles[p]->lead();
+                   first.timingMargin() == profiles[p]->timingMargin();
         };
         if (const auto group = std::find_if(groups.begin(), groups.end(), sameHand);
             group != groups.end())

@@ -16,14 +16,14 @@ int32_t Profile::pressGap() const
     return int32_t(std::ceil(1000.0 / (pressesPerSecond * kTickMs) - 1e-9));
 }
 
-int32_t Profile::lead() const
+int32_t Profile::timingMargin() const
 {
     return int32_t(std::ceil(2 * timingSd));
 }
 
 int32_t Profile::holdTicks() const
 {
-    return std::max(1, pressGap()) + lead() + (lead() > 0 ? 2 : 0);
+    return std::max(1, pressGap()) + timingMargin() + (timingMargin() > 0 ? 2 : 0);
 }
 
 std::string Profile::describe() const

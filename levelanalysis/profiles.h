@@ -26,8 +26,10 @@ struct Profile
 
     // The fewest ticks between two presses the key rate allows.
     int32_t pressGap() const;
-    // How far ahead the player aims a press, so that its timing error can fall either side.
-    int32_t lead() const;
+    // The hand's timing-error margin in ticks, two standard deviations rounded up: the player
+    // aims a press this far ahead so that its error can fall either side, and its tables count
+    // a push only where it does whether the press lands this much early, on time or late.
+    int32_t timingMargin() const;
     // Ticks a push is held before the hand presses again: its key gap, with the error either
     // side.
     int32_t holdTicks() const;

@@ -122,7 +122,7 @@ TEST(Playtest, EachHandTriesTablesWithRoomForItsErrorFirst)
     struct Row
     {
         const char *name;
-        std::vector<std::pair<int32_t, int32_t>> ladder; // margin, slack
+        std::vector<std::pair<int32_t, int32_t>> ladder; // wall margin, timing margin
     };
     const Row rows[] = {
         {"novice", {{7, 6}, {3, 6}, {0, 6}, {0, 3}, {0, 0}}},
@@ -134,7 +134,7 @@ TEST(Playtest, EachHandTriesTablesWithRoomForItsErrorFirst)
         SCOPED_TRACE(row.name);
         std::vector<std::pair<int32_t, int32_t>> got;
         for (const PlayLevel::Kind &kind : PlayLevel::ladder(profile(row.name)))
-            got.emplace_back(kind.margin, kind.slack);
+            got.emplace_back(kind.margin, kind.timingMargin);
         EXPECT_EQ(got, row.ladder);
     }
 }
@@ -190,7 +190,7 @@ TEST(GoalTable, AHandTooSlowForTheRunsIsRefused)
     struct Row
     {
         int32_t hold;
-        int32_t slack;
+        int32_t timingMargin;
         const char *why; // empty: the hand has a table
     };
     const Row rows[] = {
@@ -208,11 +208,11 @@ TEST(GoalTable, AHandTooSlowForTheRunsIsRefused)
     const PushTable pushes(flight, space);
     for (const Row &row : rows) {
         SCOPED_TRACE(row.why);
-        EXPECT_EQ(GoalTable::unfitHand(row.hold, row.slack), row.why);
+        EXPECT_EQ(GoalTable::unfitHand(row.hold, row.timingMargin), row.why);
         if (*row.why == '\0')
             continue;
         try {
-            GoalTable(space, landings, pushes, row.hold, row.slack);
+            GoalTable(space, landings, pushes, row.hold, row.timingMargin);
             ADD_FAILURE() << "no exception";
         } catch (const std::invalid_argument &e) {
             EXPECT_EQ(std::string(e.what()), row.why);
@@ -247,7 +247,7 @@ TEST(GoalTable, ALevelsTablesDoNotDependOnTheNumberOfThreads)
 TEST(GoalTable, ALevelRefusesAHandWithNoTableByName)
 {
     const Profile slow{"slow hand", 8, 126.5, 0.0, false};
-    ASSERT_EQ(slow.holdTicks(), 256); // one tick, a lead of 253 and two to spare
+    ASSERT_EQ(slow.holdTicks(), 256); // one tick, a timing margin of 253 and two to spare
     try {
         const PlayLevel level(openField(), startingRecord(0), {&slow});
         ADD_FAILURE() << "no exception";

@@ -21,8 +21,9 @@ TEST(Playtest, ProfilesAreTheNamedHumanLimits)
         int32_t reaction;
         double sd;
         int32_t gap;  // ticks: 1000 ms / (presses a second * 30 ms), rounded up
-        int32_t lead; // two standard deviations, rounded up
-        int32_t hold; // the gap (at least a tick), the lead and two ticks more if there is one
+        int32_t timingMargin; // two standard deviations, rounded up
+        int32_t
+            hold; // the gap (at least a tick), the timing margin and two ticks more if there is one
         bool seesAll;
     };
     const Row rows[] = {{"novice", 10, 3, 9, 6, 17, false},
@@ -36,7 +37,7 @@ TEST(Playtest, ProfilesAreTheNamedHumanLimits)
         EXPECT_EQ(p.reaction, row.reaction);
         EXPECT_EQ(p.timingSd, row.sd);
         EXPECT_EQ(p.pressGap(), row.gap);
-        EXPECT_EQ(p.lead(), row.lead);
+        EXPECT_EQ(p.timingMargin(), row.timingMargin);
         EXPECT_EQ(p.holdTicks(), row.hold);
         EXPECT_EQ(p.seesAll, row.seesAll);
     }

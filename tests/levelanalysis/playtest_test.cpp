@@ -24,7 +24,7 @@ const Profile &slowCasual()
 {
     const Profile &variant = sensitivityProfiles().back();
     if (variant.holdTicks() != profile("casual").holdTicks() ||
-        variant.lead() != profile("casual").lead())
+        variant.timingMargin() != profile("casual").timingMargin())
         throw std::runtime_error("the slow casual player has another hand");
     return variant;
 }
