@@ -2,6 +2,7 @@
 #include "playflight.h"
 
 #include "model/collision.h"
+#include "model/tapereplay.h"
 
 #include <algorithm>
 
@@ -104,6 +105,7 @@ FlightResult flyPlayer(const PlayLevel &level, const Profile &profile, Game &gam
         result.y = flight.vessel.y;
         result.shield = flight.shield;
         result.fuel = flight.fuel;
+        result.outcome = step.outcome;
         if (step.outcome == Outcome::Won || step.outcome == Outcome::Completed) {
             result.ending = Ending::Won;
             return result;
@@ -135,8 +137,20 @@ FlightResult playFlight(const PlayLevel &level, const Profile &profile, uint64_t
                         int32_t index, const FlightHooks &hooks)
 {
     Game game(level.record());
-    game.startLevelOnMap(level.map(), botSeed(seed, level.level(), index));
-    return flyPlayer(level, profile, game, motorSeed(seed, profile, level.level(), index), hooks);
+    const uint64_t bots = botSeed(seed, level.level(), index);
+    game.startLevelOnMap(level.map(), bots);
+    const uint64_t hand = motorSeed(seed, profile, level.level(), index);
+    if (!hooks.tape)
+        return flyPlayer(level, profile, game, hand, hooks);
+
+    std::vector<KeyPress> ownPresses;
+    FlightHooks taping = hooks;
+    if (!taping.presses)
+        taping.presses = &ownPresses;
+    const FlightResult result = flyPlayer(level, profile, game, hand, taping);
+    const FlightRun run{result.outcome, result.ticks, false};
+    *hooks.tape = recordTape(game, bots, *taping.presses, run);
+    return result;
 }
 
 } // namespace talvo::levels

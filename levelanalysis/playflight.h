@@ -6,6 +6,7 @@
 
 #include "model/game.h"
 #include "model/replay.h"
+#include "model/tape.h"
 #include "player.h"
 
 #include <functional>
@@ -28,6 +29,7 @@ struct FlightResult
     int32_t fuel = 0;
     int32_t x = 0; // where the vessel was at the end
     int32_t y = 0;
+    Outcome outcome = Outcome::None; // the model's, at the end
 };
 
 // Ticks (5 min) after which a flight that is neither won nor lost counts as lost.
@@ -53,6 +55,8 @@ struct FlightHooks
     std::vector<DecisionAt> *decisions = nullptr; // as the player makes them
     // Moves where press number `press` (from 0) lands, from the tick the hand gave it.
     std::function<int32_t(int32_t press, int32_t landing)> land;
+    // The whole flight written down, for playFlight's flights: to watch or fly again.
+    Tape *tape = nullptr;
 };
 
 // Flies a started level with a simulated player to its end.
@@ -64,7 +68,8 @@ FlightResult flyPlayer(const PlayLevel &level, const Profile &profile, Game &gam
 uint64_t botSeed(uint64_t seed, int32_t level, int32_t index);
 uint64_t motorSeed(uint64_t seed, const Profile &profile, int32_t level, int32_t index);
 
-// One whole flight: level start with the bots from the seed, then the player.
+// One whole flight: level start with the bots from the seed, then the player; with
+// hooks.tape, written down as a tape too (recordTape, as the game records a person's flight).
 FlightResult playFlight(const PlayLevel &level, const Profile &profile, uint64_t seed,
                         int32_t index, const FlightHooks &hooks = {});
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <tuple>
 
 namespace talvo::levels {
 namespace {
@@ -42,40 +43,82 @@ std::vector<std::vector<size_t>> profilesByHand(const std::vector<const Profile 
     return groups;
 }
 
+// What the workers hand over as each flight ends, one at a time under a lock: the progress
+// onFlight is told of (counts per profile that only go up), and the lost flights' tapes.
+class FlightLog
+{
+public:
+    FlightLog(const PlaytestOptions &options, const std::vector<size_t> &group, int32_t level,
+              std::vector<LostFlight> &lostFlights)
+        : m_options(options), m_lostFlights(lostFlights), m_progress(group.size())
+    {
+        for (size_t g = 0; g < group.size(); ++g)
+            m_progress[g] = {options.profiles[group[g]], level, 0, 0, options.flights};
+    }
+
+    void add(size_t g, int32_t index, const FlightResult &outcome, Tape &&tape)
+    {
+        const bool lost = m_options.tapeLosses && outcome.ending != Ending::Won;
+        if (!lost && !m_options.onFlight)
+            return;
+        const std::lock_guard lock(m_mutex);
+        PlaytestProgress &progress = m_progress[g];
+        if (lost)
+            m_lostFlights.push_back(
+                {progress.profile, progress.level, index, outcome.ending, std::move(tape)});
+        if (m_options.onFlight) {
+            ++progress.flights;
+            progress.wins += outcome.ending == Ending::Won;
+            m_options.onFlight(progress);
+        }
+    }
+
+private:
+    const PlaytestOptions &m_options;
+    std::vector<LostFlight> &m_lostFlights;
+    std::vector<PlaytestProgress> m_progress;
+    std::mutex m_mutex;
+};
+
 // The flights of the profiles `group` on one level whose tables are built, each profile's
-// `options.flights` in a row; progress reported as options.onFlight asks.
+// `options.flights` in a row.
 std::vector<std::vector<FlightResult>> flyProfiles(const PlayLevel &level,
                                                    const std::vector<size_t> &group,
-                                                   const PlaytestOptions &options, int32_t threads)
+                                                   const PlaytestOptions &options, int32_t threads,
+                                                   FlightLog &log)
 {
     constexpr size_t kChunk = 8;
     const auto flights = size_t(options.flights);
     std::vector<std::vector<FlightResult>> outcomes(group.size(),
                                                     std::vector<FlightResult>(flights));
-    // Progress counts per profile; the report is made under the lock so that the callback sees
-    // one call at a time and counts that only go up.
-    std::vector<PlaytestProgress> progress(group.size());
-    for (size_t g = 0; g < group.size(); ++g)
-        progress[g] = {options.profiles[group[g]], level.level(), 0, 0, options.flights};
-    std::mutex reporting;
     const size_t total = group.size() * flights;
     const size_t chunks = (total + kChunk - 1) / kChunk;
     forEachOnThreads(chunks, threads, options.cancel, [&](size_t c) {
         const size_t end = std::min(total, (c + 1) * kChunk);
         for (size_t i = c * kChunk; i < end && !cancelRequested(options.cancel); ++i) {
             const size_t g = i / flights;
-            const size_t flight = i % flights;
-            FlightResult &outcome = outcomes[g][flight];
-            outcome = playFlight(level, *options.profiles[group[g]], options.seed, int32_t(flight));
-            if (options.onFlight) {
-                const std::lock_guard lock(reporting);
-                ++progress[g].flights;
-                progress[g].wins += outcome.ending == Ending::Won;
-                options.onFlight(progress[g]);
-            }
+            const auto index = int32_t(i % flights);
+            Tape tape;
+            FlightHooks hooks;
+            if (options.tapeLosses)
+                hooks.tape = &tape;
+            FlightResult &outcome = outcomes[g][size_t(index)];
+            outcome = playFlight(level, *options.profiles[group[g]], options.seed, index, hooks);
+            log.add(g, index, outcome, std::move(tape));
         }
     });
     return outcomes;
+}
+
+// By profile in the order asked for, then level and flight: the workers find them in any order.
+void sortLostFlights(std::vector<LostFlight> &lost, const std::vector<const Profile *> &profiles)
+{
+    const auto rank = [&](const LostFlight &f) {
+        const auto p = std::find(profiles.begin(), profiles.end(), f.profile) - profiles.begin();
+        return std::tuple(p, f.level, f.index);
+    };
+    std::sort(lost.begin(), lost.end(),
+              [&](const LostFlight &a, const LostFlight &b) { return rank(a) < rank(b); });
 }
 
 } // namespace
@@ -104,8 +147,10 @@ PlaytestResult runPlaytest(const std::vector<TileMap> &maps, const PlaytestOptio
                                   threads);
             result.tableSeconds[l] += level.buildSeconds();
             std::vector<std::vector<FlightResult>> outcomes;
-            if (!level.cancelled())
-                outcomes = flyProfiles(level, group, options, threads);
+            if (!level.cancelled()) {
+                FlightLog log(options, group, levelNumber, result.lostFlights);
+                outcomes = flyProfiles(level, group, options, threads, log);
+            }
             result.cancelled = level.cancelled() || cancelRequested(options.cancel);
             for (size_t g = 0; g < group.size() && !result.cancelled; ++g)
                 result.profiles[group[g]].levels.push_back(
@@ -117,6 +162,7 @@ PlaytestResult runPlaytest(const std::vector<TileMap> &maps, const PlaytestOptio
         if (result.cancelled)
             break;
     }
+    sortLostFlights(result.lostFlights, options.profiles);
     return result;
 }
 

@@ -45,6 +45,19 @@ struct PlaytestOptions
     // Checked before every flight and inside the table searches; a cancelled playtest returns
     // what it finished, with `cancelled` set.
     const Cancellation *cancel = nullptr;
+    // Keeps every lost flight as a tape, to watch or fly again.
+    bool tapeLosses = false;
+};
+
+// A lost flight written down: whose, on which level, its number among the level's flights (as
+// its seeds have it), how it ended, and its tape.
+struct LostFlight
+{
+    const Profile *profile = nullptr;
+    int32_t level = 0;
+    int32_t index = 0;
+    Ending ending = Ending::Bots;
+    Tape tape;
 };
 
 struct PlaytestResult
@@ -55,6 +68,8 @@ struct PlaytestResult
     // Levels that fail check's pad rules, as check words them: no flight can start or end on
     // them, so a playtest with any of these flies nothing.
     std::vector<std::string> refused;
+    // With tapeLosses: every lost flight, by profile (in the options' order), level and number.
+    std::vector<LostFlight> lostFlights;
 };
 
 // Plays every profile on every level, `flights` times each, on `threads` workers, which search

@@ -4,6 +4,7 @@
 #include "levelanalysis/largearray.h"
 #include "levelanalysis/playreport.h"
 #include "model/levelparams.h"
+#include "model/tapereplay.h"
 #include "playerflights.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +284,44 @@ TEST(Playtest, ACancelStopsTheTablesAndTheFlights)
     EXPECT_EQ(reports, 0);
     // Without a cancel the same level's tables are whole.
     EXPECT_FALSE(PlayLevel(smallRoom(), startingRecord(0), {&profile("casual")}).cancelled());
+}
+
+// Each lost flight comes back as a tape that the model alone flies to the same ending, in the
+// order of player, level and flight, and none of the won ones.
+TEST(Playtest, LostFlightsComeBackAsTapesTheModelFliesToTheirEnding)
+{
+    const std::vector<TileMap> maps(size_t(kLevelCount), smallRoom());
+    PlaytestOptions options;
+    options.levels = {8, 9};
+    options.profiles = {&profile("novice"), &profile("casual")};
+    options.flights = 12;
+    options.seed = 99;
+    options.tapeLosses = true;
+    const PlaytestResult result = runPlaytest(maps, options);
+    size_t lost = 0;
+    for (const ProfileStats &p : result.profiles) {
+        for (const LevelStats &l : p.levels)
+            lost += size_t(l.lost());
+    }
+    ASSERT_GT(lost, 0u);
+    ASSERT_EQ(result.lostFlights.size(), lost);
+    for (size_t i = 0; i < result.lostFlights.size(); ++i) {
+        const LostFlight &f = result.lostFlights[i];
+        EXPECT_EQ(f.tape.level, f.level);
+        EXPECT_EQ(f.tape.seed, botSeed(99, f.level, f.index));
+        EXPECT_EQ(f.tape.ending.outcome,
+                  f.ending == Ending::TimeLimit ? TapeOutcome::Unfinished : TapeOutcome::Lost);
+        EXPECT_EQ(replayTape(f.tape).mismatch, "") << i;
+        if (i > 0) {
+            const LostFlight &before = result.lostFlights[i - 1];
+            const bool novice = f.profile == options.profiles[0];
+            const bool noviceBefore = before.profile == options.profiles[0];
+            EXPECT_TRUE(noviceBefore > novice ||
+                        (noviceBefore == novice &&
+                         std::pair(before.level, before.index) < std::pair(f.level, f.index)))
+                << i;
+        }
+    }
 }
 
 // The blocks kept for the next table: up to their bound, by size, and all given back on asking.
