@@ -6,6 +6,7 @@
 #include "support/leveltool.h"
 #include "support/tempdir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -55,6 +56,30 @@ TEST(ReplayTool, ATapeThatDoesNotReachItsEndingFailsAndSaysWhatItReached)
                        "(checksum ef9c60c1c3f66cd8), not won at tick 19 (checksum "
                        "b221068ac95b11c6)\n");
     EXPECT_EQ(run.out, "");
+}
+
+// A playtest's lost flights as tape files, each of which the replay flies to its ending.
+TEST(ReplayTool, APlaytestsLostFlightsAreTapesTheReplayFliesToTheirEnding)
+{
+    TempDir dir;
+    std::filesystem::copy_file(TALVO_LEVEL_FILE, dir.file("talvo.dat"));
+    const ToolRun played =
+        runTool(dir, "playtest 9 --player novice --flights 6 --campaign --seed 5 --tapes lost");
+    ASSERT_EQ(played.status, 0) << played.err;
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(dir.file("lost")))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    // The novice wins one level 9 in seven: most of six flights are lost, each a tape.
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front().rfind("level9-novice-000", 0), 0u) << names.front();
+    for (const std::string &name : names) {
+        const ToolRun replay = runTool(dir, "replay lost/" + name);
+        EXPECT_EQ(replay.status, 0) << name << ": " << replay.err;
+        const std::string text = talvo::test::readFileText(dir.file("lost/" + name));
+        EXPECT_NE(text.find("\nlevel-set-sha256 "), std::string::npos) << name;
+        EXPECT_NE(text.find("\nlevel 9\nsensor-grade 3\n"), std::string::npos) << name;
+    }
 }
 
 TEST(ReplayTool, FilesThatAreNoTapesAreRefusedByName)

@@ -36,7 +36,7 @@ std::string usage()
                "DIR]\n"
                "                             [--chart OUT.png] [--markdown OUT.md] [--json "
                "OUT.json]\n"
-               "                             [--file FILE]\n"
+               "                             [--tapes DIR] [--file FILE]\n"
                "       talvo-levels replay TAPE\n") +
            "P is " + playerNames() +
            " (all of them unless given).\n"

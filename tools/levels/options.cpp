@@ -94,11 +94,10 @@ struct TextOption
     std::string_view name;
     std::string Options::*field;
 };
-constexpr TextOption kTextOptions[] = {{"--file", &Options::file},
-                                       {"--heatmap", &Options::heatmap},
-                                       {"--chart", &Options::chart},
-                                       {"--json", &Options::json},
-                                       {"--markdown", &Options::markdown}};
+constexpr TextOption kTextOptions[] = {
+    {"--file", &Options::file},   {"--heatmap", &Options::heatmap},
+    {"--tapes", &Options::tapes}, {"--chart", &Options::chart},
+    {"--json", &Options::json},   {"--markdown", &Options::markdown}};
 
 void setValue(Options &options, const std::string &arg, const Value &value)
 {

@@ -32,6 +32,7 @@ struct Options
     int32_t threads = kDefaultThreads;
     bool sensitivity = false;
     std::string heatmap;
+    std::string tapes;
     std::string chart;
     std::string markdown;
     std::string json;

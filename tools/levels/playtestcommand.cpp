@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// playtest: whole flights of the simulated players, reported as text, Markdown, JSON, a chart and
-// heat maps.
+// playtest: whole flights of the simulated players, reported as text, Markdown, JSON, a chart,
+// heat maps and the lost flights' tapes.
 #include "cli.h"
 #include "commands.h"
 #include "levelanalysis/playdigest.h"
@@ -8,11 +8,13 @@
 #include "levelanalysis/playtest.h"
 #include "levelchoice.h"
 #include "levelpictures/playtestpicture.h"
+#include "model/tape.h"
 
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -40,6 +42,7 @@ PlaytestRequest playtestRequest(const Options &parsed)
     options.seed = parsed.seed;
     options.threads = parsed.threads;
     options.profiles = parsed.players;
+    options.tapeLosses = !parsed.tapes.empty();
     for (const std::string &text : parsed.positional) {
         const auto level = parseNumber(text, 0, kLastLevel);
         if (!level) {
@@ -138,6 +141,24 @@ bool writeHeatMaps(const std::string &dir, const LevelSet &set, const PlaytestOp
     return ok;
 }
 
+// DIR/levelN-PLAYER-NNNN.tape for every lost flight, with the level file's hash.
+bool writeLostTapes(const std::string &dir, const PlaytestResult &result, const std::string &sha256)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    bool ok = true;
+    for (const LostFlight &lost : result.lostFlights) {
+        Tape tape = lost.tape;
+        tape.levelSetSha256 = sha256;
+        char number[8];
+        std::snprintf(number, sizeof number, "%04d", int(lost.index));
+        const std::string name = "level" + std::to_string(lost.level) + "-" + lost.profile->name +
+                                 "-" + number + ".tape";
+        ok = writeText((std::filesystem::path(dir) / name).string(), writeTape(tape)) && ok;
+    }
+    return ok;
+}
+
 // The files the options ask for; false when one of them could not be written.
 bool writeOutputs(const Options &parsed, const LevelSet &set, const PlaytestOptions &options,
                   const PlaytestResult &result, const PlaytestResult &sensitivity,
@@ -152,6 +173,8 @@ bool writeOutputs(const Options &parsed, const LevelSet &set, const PlaytestOpti
         ok = writeChart(parsed.chart, result, options.campaign) && ok;
     if (!parsed.heatmap.empty())
         ok = writeHeatMaps(parsed.heatmap, set, options, result) && ok;
+    if (!parsed.tapes.empty())
+        ok = writeLostTapes(parsed.tapes, result, stamp.levelFileSha256) && ok;
     return ok;
 }
 
@@ -159,9 +182,9 @@ bool writeOutputs(const Options &parsed, const LevelSet &set, const PlaytestOpti
 
 int playtestCommand(const Arguments &args)
 {
-    const Options parsed =
-        parseOptions(args, {"--file", "--player", "--flights", "--campaign", "--seed", "--threads",
-                            "--heatmap", "--chart", "--markdown", "--json", "--sensitivity"});
+    const Options parsed = parseOptions(args, {"--file", "--player", "--flights", "--campaign",
+                                               "--seed", "--threads", "--heatmap", "--chart",
+                                               "--markdown", "--json", "--sensitivity", "--tapes"});
     if (!parsed.error.empty())
         return usageError(parsed.error);
     const PlaytestRequest request = playtestRequest(parsed);
