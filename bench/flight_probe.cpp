@@ -11,11 +11,11 @@
 // Run it under a display (bench/measure-flight.sh starts Xvfb) from the directory that holds
 // talvo.dat, as the game itself is run.
 #include "app/program.h"
+#include "levelanalysis/levelset.h"
+#include "levelanalysis/search.h"
 #include "model/levelfile.h"
 #include "model/levelparams.h"
 #include "model/thrust.h"
-#include "levelanalysis/levelset.h"
-#include "levelanalysis/search.h"
 #include "ui/keys.h"
 #include "ui_briefingscreen.h"
 #include "ui_flightscreen.h"

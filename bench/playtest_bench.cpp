@@ -38,9 +38,9 @@ double processCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-const PlayLevel &levelFive()
+const PreparedLevel &levelFive()
 {
-    static const PlayLevel level(levels()[5], campaignRecords()[5]);
+    static const PreparedLevel level(levels()[5], campaignRecords()[5]);
     return level;
 }
 
@@ -48,7 +48,7 @@ const PlayLevel &levelFive()
 // (new bots, new hand) each iteration. time_per_tick is the flight's cost over the ticks it ran.
 void BM_CasualFlightLevel5(benchmark::State &state)
 {
-    const PlayLevel &level = levelFive();
+    const PreparedLevel &level = levelFive();
     const Profile &casual = profile("casual");
     int32_t index = 0;
     int64_t ticks = 0;
@@ -67,7 +67,7 @@ BENCHMARK(BM_CasualFlightLevel5)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 // through the model's flyFlight. The reference for the ratio above.
 void BM_ModelTicksOfCasualFlightsLevel5(benchmark::State &state)
 {
-    const PlayLevel &level = levelFive();
+    const PreparedLevel &level = levelFive();
     const Profile &casual = profile("casual");
     struct Recorded
     {
@@ -104,7 +104,7 @@ BENCHMARK(BM_ModelTicksOfCasualFlightsLevel5)->Unit(benchmark::kMillisecond)->Mi
 void BM_CasualFlightOverModelLevel5(benchmark::State &state)
 {
     using Clock = std::chrono::steady_clock;
-    const PlayLevel &level = levelFive();
+    const PreparedLevel &level = levelFive();
     const Profile &casual = profile("casual");
     int32_t index = 0;
     int64_t ticks = 0;
@@ -145,8 +145,8 @@ void BM_TablesPerLevel(benchmark::State &state)
     const CampaignRecord record = campaignRecords()[size_t(level)];
     const double before = processCpuSeconds();
     for (auto _ : state) {
-        const PlayLevel built(levels()[size_t(level)], record);
-        benchmark::DoNotOptimize(built.landings());
+        const PreparedLevel built(levels()[size_t(level)], record);
+        benchmark::DoNotOptimize(built.tickEnds());
     }
     state.counters["fuel_grade"] = record.fuelGrade;
     state.counters["cpu_s_both_threads"] =
@@ -165,12 +165,12 @@ void BM_OneTable(benchmark::State &state)
     const auto fuelGrade = int32_t(state.range(1));
     const BotlessFlight flight(levels()[size_t(level)], level, fuelGrade);
     BotlessFlight probe = flight;
-    const LandingMap landings(probe);
-    const StateSpace space(PlayLevel::kPlayerSpeedLimit);
+    const TickEndMap tickEnds(probe);
+    const StateSpace space(PreparedLevel::kPlayerSpeedLimit);
     const PushTable pushes(flight, space);
     const Profile &casual = profile("casual");
     for (auto _ : state) {
-        const GoalTable table(space, landings, pushes, casual.holdTicks(), casual.timingMargin());
+        const GoalTable table(space, tickEnds, pushes, casual.holdTicks(), casual.timingMargin());
         benchmark::DoNotOptimize(table);
     }
 }
@@ -192,7 +192,7 @@ void BM_CancelTablesInProgress(benchmark::State &state)
             cancelled = std::chrono::steady_clock::now();
             cancel.cancel();
         });
-        const PlayLevel built(levels()[size_t(level)], record, {}, &cancel);
+        const PreparedLevel built(levels()[size_t(level)], record, {}, &cancel);
         const auto done = std::chrono::steady_clock::now();
         canceller.join();
         const double waited = std::chrono::duration<double>(done - cancelled).count();

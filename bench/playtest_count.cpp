@@ -25,15 +25,15 @@ int main(int argc, char **argv)
         const int32_t levelNumber = std::atoi(argv[2]);
         if (levelNumber < 0 || levelNumber >= kLevelCount)
             return 1;
-        const PlayLevel level(set.levels[size_t(levelNumber)],
-                              campaignRecords()[size_t(levelNumber)]);
+        const PreparedLevel level(set.levels[size_t(levelNumber)],
+                                  campaignRecords()[size_t(levelNumber)]);
         std::printf("level %d: tables in %.2f s\n", levelNumber, level.buildSeconds());
         return 0;
     }
     const int32_t flights = argc > 1 ? std::atoi(argv[1]) : 40;
     constexpr int32_t kLevel = 5;
     const Profile &casual = profile("casual");
-    const PlayLevel level(set.levels[kLevel], campaignRecords()[kLevel], {&casual});
+    const PreparedLevel level(set.levels[kLevel], campaignRecords()[kLevel], {&casual});
     std::vector<std::vector<KeyPress>> presses(size_t(std::max(flights, 0)));
     int64_t flown = 0;
     for (int32_t i = 0; i < flights; ++i) {

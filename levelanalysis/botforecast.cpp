@@ -76,7 +76,7 @@ bool reachesABounce(int32_t lowX, int32_t highX, int32_t lowY, int32_t highY)
 
 } // namespace
 
-BotForecast::BotForecast(const PlayLevel &level, const Profile &profile)
+BotForecast::BotForecast(const PreparedLevel &level, const Profile &profile)
     : m_level(level),
       // A bot closes in by at most its diagonal step plus the vessel's.
       m_reach(kDangerRadius + (profile.reaction + profile.timingMargin() + kHorizon) *
@@ -242,7 +242,7 @@ int32_t BotForecast::wallTicks(const RouteStep &s) const
     if (s.dx == 0 && s.dy == 0)
         return kHorizon + 1;
     // The first landing that is not free: a wall, unless it is the goal.
-    const PlayLevel::DriftAhead drift = m_level.driftAhead(s);
+    const PreparedLevel::DriftAhead drift = m_level.driftAhead(s);
     const int32_t h = drift.free + 1;
     return h > kHorizon || drift.toGoal ? kHorizon + 1 : h;
 }

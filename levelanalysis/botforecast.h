@@ -6,7 +6,7 @@
 // may take.
 
 #include "observation.h"
-#include "playlevel.h"
+#include "preparedlevel.h"
 
 #include <array>
 
@@ -24,7 +24,7 @@ public:
     static constexpr int32_t kHorizon = 44;
     static constexpr int32_t kHorizonStep = 2;
 
-    BotForecast(const PlayLevel &level, const Profile &profile);
+    BotForecast(const PreparedLevel &level, const Profile &profile);
 
     // Tracks the bots of screen `now` that may come near the vessel, each going the way it
     // went since `before` (the screen a tick earlier; null for the first).
@@ -53,7 +53,7 @@ private:
         int32_t dy = 0;
     };
     // A wall within the horizon is found from the level's kept drift runs.
-    static_assert(kHorizon < PlayLevel::kLongestRun);
+    static_assert(kHorizon < PreparedLevel::kLongestRun);
     // A tracked bot from the moment the decided press lands: where it starts, and where it is
     // at each step of the horizon if it turns at an edge on the way. The same for every way
     // out a decision weighs, so it is worked out once per decision.
@@ -81,7 +81,7 @@ private:
     // nought within `length` ticks.
     static double closest(double px, double py, double vx, double vy, int32_t length);
 
-    const PlayLevel &m_level;
+    const PreparedLevel &m_level;
     std::array<BotTrack, kBotSlots> m_tracks{};
     // Steps are followed as danger() first needs them.
     mutable std::array<BotAhead, kBotSlots> m_ahead{};

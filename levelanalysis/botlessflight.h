@@ -28,7 +28,9 @@ inline bool insidePlayfield(int32_t x, int32_t y)
 class BotlessFlight
 {
 public:
-    enum class Landing : uint8_t { Free, Contact, Goal, Outside };
+    // What a tick that ends at a position does: the vessel flies on free, is in contact (the
+    // model's status at a wall), reaches the goal, or leaves the playfield.
+    enum class TickEnd : uint8_t { Free, Contact, Goal, Outside };
 
     BotlessFlight(const TileMap &map, int32_t level, int32_t fuelGrade)
     {
@@ -43,7 +45,7 @@ public:
     int32_t speedLimit() const { return turboOn(m_flight.fuelGrade) ? 2 : 1; }
 
     // Moves `step` by its speed as one tick does.
-    Landing tick(RouteStep &step)
+    TickEnd tick(RouteStep &step)
     {
         m_flight.vessel.x = step.x;
         m_flight.vessel.y = step.y;
@@ -53,10 +55,10 @@ public:
         step.x = m_flight.vessel.x;
         step.y = m_flight.vessel.y;
         if (result.outcome == Outcome::Won || result.outcome == Outcome::Completed)
-            return Landing::Goal;
+            return TickEnd::Goal;
         if (!insidePlayfield(step.x, step.y))
-            return Landing::Outside;
-        return result.status == FlightStatus::Contact ? Landing::Contact : Landing::Free;
+            return TickEnd::Outside;
+        return result.status == FlightStatus::Contact ? TickEnd::Contact : TickEnd::Free;
     }
 
     // One key press with `fuel` left; true when it changed the speed.

@@ -79,7 +79,7 @@ void clearBits(std::vector<uint64_t> &bitmap, std::vector<size_t> &wordsInUse)
 
 } // namespace
 
-GoalSearch::GoalSearch(GoalTable &table, const LargeArray<Landing> &ground,
+GoalSearch::GoalSearch(GoalTable &table, const LargeArray<TickEnd> &ground,
                        const Cancellation *cancel)
     : m_table(table), m_ground(ground), m_cancel(cancel), m_speeds(table.m_space.speeds()),
       m_planeWords(table.m_planeSize / 64), m_untilPoll(kPollEvery), m_from(size_t(m_speeds)),
@@ -125,12 +125,12 @@ void GoalSearch::seedBesideTheGoal()
     for (int32_t y = 0; y < kFieldHeight; ++y) {
         for (int32_t x = 0; x < kFieldWidth; ++x) {
             const uint32_t p = m_table.position(x, y);
-            if (m_ground[p] != Landing::Goal)
+            if (m_ground[p] != TickEnd::Goal)
                 continue;
             for (int32_t k = 0; k < m_speeds; ++k) {
                 const int32_t step = m_table.m_step[size_t(k)];
                 const uint32_t before = p - uint32_t(step);
-                if (step != 0 && m_ground[before] != Landing::Outside)
+                if (step != 0 && m_ground[before] != TickEnd::Outside)
                     m_seeds.add(1, packedSeed(uint32_t(k), before));
             }
         }
@@ -184,9 +184,9 @@ void GoalSearch::driftBackFrom(uint32_t k, uint32_t p, uint32_t value, uint32_t 
     const auto step = uint32_t(m_table.m_step[k]);
     const uint32_t plane = k * m_table.m_planeSize;
     // A tick that lands here from one speed behind, if landing here is allowed.
-    while (m_ground[p] == Landing::Free) {
+    while (m_ground[p] == TickEnd::Free) {
         const uint32_t behind = p - step;
-        if (m_ground[behind] == Landing::Outside)
+        if (m_ground[behind] == TickEnd::Outside)
             break;
         if (value == ceiling)
             throw tooLong("ticks", GoalTable::kPush - 1);

@@ -19,10 +19,10 @@ namespace talvo::levels {
 class GoalSearch
 {
 public:
-    using Landing = BotlessFlight::Landing;
+    using TickEnd = BotlessFlight::TickEnd;
 
     // `ground`: the playfield's landings in the table's plane of positions.
-    GoalSearch(GoalTable &table, const LargeArray<Landing> &ground, const Cancellation *cancel);
+    GoalSearch(GoalTable &table, const LargeArray<TickEnd> &ground, const Cancellation *cancel);
 
     // Fills the table's costs; false when a cancel stopped it first. Throws std::overflow_error
     // for a route longer than the costs can count.
@@ -64,7 +64,7 @@ private:
     bool stopping();
 
     GoalTable &m_table;
-    const LargeArray<Landing> &m_ground;
+    const LargeArray<TickEnd> &m_ground;
     const Cancellation *m_cancel;
     const int32_t m_speeds;
     const size_t m_planeWords;

@@ -43,9 +43,9 @@ std::string GoalTable::unfitHand(int32_t holdTicks, int32_t timingMargin)
     return {};
 }
 
-GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTable &pushTable,
+GoalTable::GoalTable(const StateSpace &space, TickEndMap tickEnds, const PushTable &pushTable,
                      int32_t holdTicks, int32_t timingMargin, const Cancellation *cancel)
-    : m_space(space), m_landings(std::move(landings)), m_pushes(pushTable),
+    : m_space(space), m_tickEnds(std::move(tickEnds)), m_pushes(pushTable),
       m_hold(fittedHold(holdTicks, timingMargin)),
       m_timingMargin(std::max(0, timingMargin)), m_shifts{0, -m_timingMargin, m_timingMargin},
       // A push's aim, the places it may land and the end of its hold lie this far from a state
@@ -62,25 +62,25 @@ GoalTable::GoalTable(const StateSpace &space, LandingMap landings, const PushTab
         const Speed speed = speedAt(k, space.limit());
         m_step[size_t(k)] = speed.dy * m_rowWidth + speed.dx;
     }
-    const LargeArray<BotlessFlight::Landing> ground = groundPlane();
+    const LargeArray<BotlessFlight::TickEnd> ground = groundPlane();
     countRuns(ground);
     m_cancelled = !GoalSearch(*this, ground, cancel).run();
 }
 
-LargeArray<BotlessFlight::Landing> GoalTable::groundPlane() const
+LargeArray<BotlessFlight::TickEnd> GoalTable::groundPlane() const
 {
-    LargeArray<BotlessFlight::Landing> ground(m_planeSize, BotlessFlight::Landing::Outside);
+    LargeArray<BotlessFlight::TickEnd> ground(m_planeSize, BotlessFlight::TickEnd::Outside);
     for (int32_t y = 0; y < kFieldHeight; ++y) {
         for (int32_t x = 0; x < kFieldWidth; ++x)
-            ground[position(x, y)] = m_landings.at(x, y);
+            ground[position(x, y)] = m_tickEnds.at(x, y);
     }
     return ground;
 }
 
-void GoalTable::countRuns(const LargeArray<BotlessFlight::Landing> &ground)
+void GoalTable::countRuns(const LargeArray<BotlessFlight::TickEnd> &ground)
 {
     // The runs are bytes, which may alias anything: what the loops read is in locals.
-    const BotlessFlight::Landing *const landing = ground.data();
+    const BotlessFlight::TickEnd *const landing = ground.data();
     for (int32_t k = 0; k < m_space.speeds(); ++k) {
         const int32_t step = m_step[size_t(k)];
         if (step == 0)
@@ -91,7 +91,7 @@ void GoalTable::countRuns(const LargeArray<BotlessFlight::Landing> &ground)
             const uint32_t row = position(0, dy >= 0 ? i : kFieldHeight - 1 - i);
             for (int32_t j = 0; j < kFieldWidth; ++j) {
                 const uint32_t p = row + uint32_t(dx >= 0 ? j : kFieldWidth - 1 - j);
-                if (landing[p] == BotlessFlight::Landing::Free)
+                if (landing[p] == BotlessFlight::TickEnd::Free)
                     run[p] = uint8_t(std::min(run[p - uint32_t(step)] + 1, kLongestHold));
             }
         }
@@ -109,10 +109,10 @@ uint32_t GoalTable::afterHolding(RouteStep s, int32_t ticks) const
         }
     }
     for (int32_t h = 0; h < ticks && (s.dx != 0 || s.dy != 0); ++h) {
-        switch (m_landings.at(s.x + s.dx, s.y + s.dy)) {
-        case BotlessFlight::Landing::Goal:
+        switch (m_tickEnds.at(s.x + s.dx, s.y + s.dy)) {
+        case BotlessFlight::TickEnd::Goal:
             return uint32_t(h) + 1;
-        case BotlessFlight::Landing::Free:
+        case BotlessFlight::TickEnd::Free:
             s.x += s.dx;
             s.y += s.dy;
             break;
@@ -205,10 +205,10 @@ GoalTable::Plan GoalTable::planAfresh(const RouteStep &s, int32_t fuel, int32_t 
     if (s.dx == 0 && s.dy == 0)
         return best;
     const RouteStep next{s.x + s.dx, s.y + s.dy, s.dx, s.dy};
-    switch (m_landings.at(next.x, next.y)) {
-    case BotlessFlight::Landing::Goal:
+    switch (m_tickEnds.at(next.x, next.y)) {
+    case BotlessFlight::TickEnd::Goal:
         return {-1, 1};
-    case BotlessFlight::Landing::Free:
+    case BotlessFlight::TickEnd::Free:
         if (const uint32_t c = at(next); c != kUnreachable && c + 1 <= best.cost)
             return {-1, c + 1};
         break;

@@ -6,11 +6,11 @@
 
 #include "botlessflight.h"
 #include "cancellation.h"
-#include "landingmap.h"
 #include "largearray.h"
 #include "profiles.h"
 #include "pushtable.h"
 #include "statespace.h"
+#include "tickendmap.h"
 
 #include <algorithm>
 #include <array>
@@ -28,7 +28,7 @@ namespace talvo::levels {
 class GoalTable
 {
 public:
-    // The players' speeds, at most a pixel a tick on each axis (PlayLevel says why): every
+    // The players' speeds, at most a pixel a tick on each axis (PreparedLevel says why): every
     // table is of that space, and its costs keep them as a constant stride.
     static constexpr int32_t kSpeedLimit = 1;
     static constexpr uint32_t kSpeeds = (2 * kSpeedLimit + 1) * (2 * kSpeedLimit + 1);
@@ -49,7 +49,7 @@ public:
     // early, on time or late, and at the worst of the three: the player aims where its timing error
     // has room. Both at most kLongestHold.
     // A cancel stops the search within milliseconds and leaves the table unfinished.
-    GoalTable(const StateSpace &space, LandingMap landings, const PushTable &pushes,
+    GoalTable(const StateSpace &space, TickEndMap tickEnds, const PushTable &pushes,
               int32_t holdTicks, int32_t timingMargin = 0, const Cancellation *cancel = nullptr);
 
     // Pushes * kPush + ticks, or kUnreachable.
@@ -86,7 +86,7 @@ public:
     // The cost from `state` when it drifts `ticks` ticks first; kUnreachable if a wall is hit.
     uint32_t afterHolding(RouteStep state, int32_t ticks) const;
 
-    const LandingMap &landings() const { return m_landings; }
+    const TickEndMap &tickEnds() const { return m_tickEnds; }
     int32_t holdTicks() const { return m_hold; }
     // The search was cancelled before it finished: the table is not to be flown by.
     bool cancelled() const { return m_cancelled; }
@@ -106,11 +106,11 @@ private:
     friend class GoalSearch;
 
     // The playfield's landings in the table's plane of positions, Outside in the border.
-    LargeArray<BotlessFlight::Landing> groundPlane() const;
+    LargeArray<BotlessFlight::TickEnd> groundPlane() const;
     // How many free landings in a row a drift at each speed has made on reaching each position
     // of `ground` (the playfield's landings in a plane): a push that more keys follow must be
     // held that long first, and a press lands free only along such a run.
-    void countRuns(const LargeArray<BotlessFlight::Landing> &ground);
+    void countRuns(const LargeArray<BotlessFlight::TickEnd> &ground);
     // plan() as it stands, without the kept answers.
     Plan planAfresh(const RouteStep &state, int32_t fuel, int32_t holdTicks) const;
     // Asks for the drift runs and costs where each push from `state` may end its hold before
@@ -197,7 +197,7 @@ private:
     }
 
     StateSpace m_space;
-    LandingMap m_landings;
+    TickEndMap m_tickEnds;
     PushTable m_pushes;
     int32_t m_hold;
     int32_t m_timingMargin;

@@ -23,7 +23,7 @@ struct DigestFlights
     std::vector<std::vector<KeyPress>> presses;
 };
 
-DigestFlights flyDigestFlights(const PlayLevel &level, const Profile &player, uint64_t seed)
+DigestFlights flyDigestFlights(const PreparedLevel &level, const Profile &player, uint64_t seed)
 {
     DigestFlights flights;
     for (int32_t index = 0; index < kDigestFlights; ++index) {
@@ -63,8 +63,8 @@ uint64_t behaviourDigest(const std::vector<TileMap> &maps, uint64_t seed, bool c
         for (size_t number = 0; number < levels; ++number) {
             if (refused[number])
                 continue;
-            const PlayLevel level(maps[number], playtestRecord(int32_t(number), campaign),
-                                  {players[p]});
+            const PreparedLevel level(maps[number], playtestRecord(int32_t(number), campaign),
+                                      {players[p]});
             flown[number][p] = flyDigestFlights(level, *players[p], seed);
         }
         LargeBlocks::kept().giveBack();

@@ -32,10 +32,9 @@ constexpr int32_t kDangerRadius = BotForecast::kDangerRadius;
 // Each prefetch goes through an address the caller reads anyway, and the function is inlined
 // by force: GCC takes a function of nothing but prefetches for one without effects and drops
 // every call to it, so the prefetches must land in the caller's own code.
-[[gnu::always_inline]] inline void
-fetchAheadOfNextTick(const PlayLevel &level, const std::vector<std::unique_ptr<GoalTable>> &ladder,
-                     const GoalTable &steered, bool dodged, const RouteStep &s,
-                     const RouteStep &seen)
+[[gnu::always_inline]] inline void fetchAheadOfNextTick(
+    const PreparedLevel &level, const std::vector<std::unique_ptr<GoalTable>> &ladder,
+    const GoalTable &steered, bool dodged, const RouteStep &s, const RouteStep &seen)
 {
     const RouteStep next{s.x + s.dx, s.y + s.dy, s.dx, s.dy};
     for (const auto &asked : ladder) {
@@ -58,7 +57,7 @@ fetchAheadOfNextTick(const PlayLevel &level, const std::vector<std::unique_ptr<G
 
 } // namespace
 
-Player::Player(const PlayLevel &level, const Profile &profile)
+Player::Player(const PreparedLevel &level, const Profile &profile)
     : m_level(level), m_profile(profile), m_timingMargin(profile.timingMargin()),
       m_pressGap(profile.pressGap()), m_hold(profile.holdTicks()), m_tables(level.tables(profile)),
       m_screens(std::bit_ceil(size_t(profile.reaction + 3))),

@@ -7,7 +7,7 @@
 #include "botforecast.h"
 #include "model/flight.h"
 #include "observation.h"
-#include "playlevel.h"
+#include "preparedlevel.h"
 
 #include <optional>
 #include <vector>
@@ -26,7 +26,7 @@ struct PlayerDecision
 class Player
 {
 public:
-    Player(const PlayLevel &level, const Profile &profile);
+    Player(const PreparedLevel &level, const Profile &profile);
 
     // Where the screen after `index` ticks (0: the first frame) is to be shown to the player,
     // for the flight to draw it in place. Screens come in order, one a tick; the player keeps
@@ -108,7 +108,7 @@ private:
     // Whether the one hand can still keep clear of the walls after `key` from `s` (-1: none).
     bool survives(int32_t key, const RouteStep &s, int32_t fuel) const;
 
-    const PlayLevel &m_level;
+    const PreparedLevel &m_level;
     const Profile &m_profile;
     // The profile's timing, worked out once: a decision asks for it every tick.
     const int32_t m_timingMargin;

@@ -21,7 +21,7 @@ constexpr int32_t kFuelReserve = 4;
 // within kKeptRoom of that is kept without weighing the others.
 constexpr int32_t kKeptRoom = 150;
 // The speeds a way out may have: each a speed at the vessel's place.
-constexpr int32_t kSpan = 2 * PlayLevel::kPlayerSpeedLimit + 1;
+constexpr int32_t kSpan = 2 * PreparedLevel::kPlayerSpeedLimit + 1;
 constexpr size_t kWays = size_t(kSpan * kSpan);
 
 // The fuel a dodge leaves for the route the plan costs.

@@ -11,9 +11,9 @@ namespace talvo::levels {
 namespace {
 
 // A landing the vessel stops at, as the model stops it: against grey or the playfield's edge.
-bool stopsThere(BotlessFlight::Landing landing)
+bool stopsThere(BotlessFlight::TickEnd landing)
 {
-    return landing == BotlessFlight::Landing::Contact || landing == BotlessFlight::Landing::Outside;
+    return landing == BotlessFlight::TickEnd::Contact || landing == BotlessFlight::TickEnd::Outside;
 }
 
 } // namespace
@@ -42,7 +42,7 @@ void Player::absorb(int32_t index)
         const int32_t dy = now.y - before.y;
         settle(dx - m_seen.dx, kRecordedRight, kRecordedLeft);
         settle(dy - m_seen.dy, kRecordedDown, kRecordedUp);
-        const bool stopped = stopsThere(m_level.landings().at(now.x, now.y));
+        const bool stopped = stopsThere(m_level.tickEnds().at(now.x, now.y));
         m_seen = {now.x, now.y, stopped ? 0 : dx, stopped ? 0 : dy};
     }
     std::erase_if(m_unseen, [&](const Press &p) { return p.aim + m_forget < index; });
@@ -77,7 +77,7 @@ bool Player::predict(int32_t seenAt, int32_t aim, RouteStep &s, int32_t &fuel) c
     const int32_t percent = screen(seenAt).fuelPercent;
     // An empty-looking gauge may hide a few units: a key may still do something.
     fuel = std::max(leastBehindPercent(percent), std::min(mostBehindPercent(percent), 1));
-    const LandingMap &landings = m_level.landings();
+    const TickEndMap &tickEnds = m_level.tickEnds();
     for (int32_t t = seenAt; t < aim;) {
         int32_t next = aim; // the next tick a press is to land
         for (const Press &press : m_unseen) {
@@ -91,7 +91,7 @@ bool Player::predict(int32_t seenAt, int32_t aim, RouteStep &s, int32_t &fuel) c
         // still it stays where it is.
         const int32_t span = next - t;
         if (s.dx == 0 && s.dy == 0) {
-            if (landings.at(s.x, s.y) == BotlessFlight::Landing::Goal)
+            if (tickEnds.at(s.x, s.y) == BotlessFlight::TickEnd::Goal)
                 return false;
             t = next;
             continue;
@@ -103,12 +103,12 @@ bool Player::predict(int32_t seenAt, int32_t aim, RouteStep &s, int32_t &fuel) c
             continue;
         }
         for (; t < next; ++t) {
-            const BotlessFlight::Landing landing = landings.at(s.x + s.dx, s.y + s.dy);
-            if (landing == BotlessFlight::Landing::Goal)
+            const BotlessFlight::TickEnd landing = tickEnds.at(s.x + s.dx, s.y + s.dy);
+            if (landing == BotlessFlight::TickEnd::Goal)
                 return false;
             s.x += s.dx;
             s.y += s.dy;
-            if (landing != BotlessFlight::Landing::Free) {
+            if (landing != BotlessFlight::TickEnd::Free) {
                 s.dx = 0;
                 s.dy = 0;
             }

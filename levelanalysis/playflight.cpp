@@ -48,7 +48,7 @@ const char *endingName(Ending ending)
     return "bots";
 }
 
-FlightResult flyPlayer(const PlayLevel &level, const Profile &profile, Game &game,
+FlightResult flyPlayer(const PreparedLevel &level, const Profile &profile, Game &game,
                        uint64_t motorSeed, const FlightHooks &hooks)
 {
     const Flight &flight = game.flight();
@@ -133,7 +133,7 @@ uint64_t motorSeed(uint64_t seed, const Profile &profile, int32_t level, int32_t
     return mix(botSeed(seed, level, index) ^ mix(salt));
 }
 
-FlightResult playFlight(const PlayLevel &level, const Profile &profile, uint64_t seed,
+FlightResult playFlight(const PreparedLevel &level, const Profile &profile, uint64_t seed,
                         int32_t index, const FlightHooks &hooks)
 {
     Game game(level.record());

@@ -60,7 +60,7 @@ struct FlightHooks
 };
 
 // Flies a started level with a simulated player to its end.
-FlightResult flyPlayer(const PlayLevel &level, const Profile &profile, Game &game,
+FlightResult flyPlayer(const PreparedLevel &level, const Profile &profile, Game &game,
                        uint64_t motorSeed, const FlightHooks &hooks = {});
 
 // The seeds of flight `index`: the bots depend on the level and the index alone, so every
@@ -70,7 +70,7 @@ uint64_t motorSeed(uint64_t seed, const Profile &profile, int32_t level, int32_t
 
 // One whole flight: level start with the bots from the seed, then the player; with
 // hooks.tape, written down as a tape too (recordTape, as the game records a person's flight).
-FlightResult playFlight(const PlayLevel &level, const Profile &profile, uint64_t seed,
+FlightResult playFlight(const PreparedLevel &level, const Profile &profile, uint64_t seed,
                         int32_t index, const FlightHooks &hooks = {});
 
 } // namespace talvo::levels

@@ -82,7 +82,7 @@ private:
 
 // The flights of the profiles `group` on one level whose tables are built, each profile's
 // `options.flights` in a row.
-std::vector<std::vector<FlightResult>> flyProfiles(const PlayLevel &level,
+std::vector<std::vector<FlightResult>> flyProfiles(const PreparedLevel &level,
                                                    const std::vector<size_t> &group,
                                                    const PlaytestOptions &options, int32_t threads,
                                                    FlightLog &log)
@@ -143,8 +143,8 @@ PlaytestResult runPlaytest(const std::vector<TileMap> &maps, const PlaytestOptio
         for (size_t l = 0; l < options.levels.size() && !result.cancelled; ++l) {
             const int32_t levelNumber = options.levels[l];
             const CampaignRecord record = playtestRecord(levelNumber, options.campaign);
-            const PlayLevel level(maps[size_t(levelNumber)], record, hands, options.cancel,
-                                  threads);
+            const PreparedLevel level(maps[size_t(levelNumber)], record, hands, options.cancel,
+                                      threads);
             result.tableSeconds[l] += level.buildSeconds();
             std::vector<std::vector<FlightResult>> outcomes;
             if (!level.cancelled()) {

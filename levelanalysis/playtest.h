@@ -8,8 +8,8 @@
 #include "cancellation.h"
 #include "player.h"
 #include "playflight.h"
-#include "playlevel.h"
 #include "playstats.h"
+#include "preparedlevel.h"
 #include "profiles.h"
 #include "workers.h"
 

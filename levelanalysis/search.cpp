@@ -2,7 +2,6 @@
 #include "search.h"
 
 #include "botlessflight.h"
-#include "landingmap.h"
 #include "model/collision.h"
 #include "model/flight.h"
 #include "model/game.h"
@@ -10,6 +9,7 @@
 #include "model/thrust.h"
 #include "pushtable.h"
 #include "statespace.h"
+#include "tickendmap.h"
 
 #include <algorithm>
 #include <array>
@@ -46,7 +46,7 @@ struct Settled
 // order without a heap.
 Settled settleStates(BotlessFlight &flight, const StateSpace &space, int32_t fuel)
 {
-    const LandingMap landings(flight);
+    const TickEndMap tickEnds(flight);
     const PushTable pushTable(flight, space);
     const auto speeds = uint32_t(space.speeds());
     Settled settled{std::vector<uint16_t>(space.size(), kUnsettled),
@@ -78,12 +78,12 @@ Settled settleStates(BotlessFlight &flight, const StateSpace &space, int32_t fue
             const RouteStep s = space.decode(e.state);
             if (s.dx != 0 || s.dy != 0) {
                 const RouteStep next{s.x + s.dx, s.y + s.dy, s.dx, s.dy};
-                const BotlessFlight::Landing landing = landings.at(next.x, next.y);
-                if (landing == BotlessFlight::Landing::Goal) {
+                const BotlessFlight::TickEnd landing = tickEnds.at(next.x, next.y);
+                if (landing == BotlessFlight::TickEnd::Goal) {
                     settled.beforeGoal = e.state;
                     break;
                 }
-                if (landing == BotlessFlight::Landing::Free) {
+                if (landing == BotlessFlight::TickEnd::Free) {
                     const uint32_t to = space.index(next);
                     if (pushesAt[to] == kUnsettled)
                         queue.push_back({to, e.ticks + 1});
@@ -127,7 +127,7 @@ Route walkBack(BotlessFlight &flight, const StateSpace &space, int32_t fuel, con
             const uint32_t from = space.index(behind);
             RouteStep moved = behind;
             if (settledAt(from, pushes, ticks - 1) &&
-                flight.tick(moved) == BotlessFlight::Landing::Free && moved.x == s.x &&
+                flight.tick(moved) == BotlessFlight::TickEnd::Free && moved.x == s.x &&
                 moved.y == s.y) {
                 at = from;
                 --ticks;
@@ -173,10 +173,10 @@ void flyForward(BotlessFlight &flight, int32_t fuel, Route &route)
             --left;
         }
         RouteStep moved = s;
-        const BotlessFlight::Landing landing = flight.tick(moved);
+        const BotlessFlight::TickEnd landing = flight.tick(moved);
         route.steps.push_back({moved.x, moved.y, s.dx, s.dy});
         const bool last = tick == route.ticks - 1;
-        if (landing != (last ? BotlessFlight::Landing::Goal : BotlessFlight::Landing::Free))
+        if (landing != (last ? BotlessFlight::TickEnd::Goal : BotlessFlight::TickEnd::Free))
             throw std::logic_error("route search: the route does not fly as found");
         s.x = moved.x;
         s.y = moved.y;
@@ -206,7 +206,7 @@ Reach exploreLevel(const TileMap &map, int32_t level)
     // what it can reach is a matter of positions alone: from each, one tick at any speed.
     BotlessFlight flight(map, level, kSupplyGradeLimit);
     const int32_t limit = flight.speedLimit();
-    const LandingMap landings(flight);
+    const TickEndMap tickEnds(flight);
 
     Reach reach;
     const RouteStep start = flight.start();
@@ -222,15 +222,15 @@ Reach exploreLevel(const TileMap &map, int32_t level)
             reach.entersRowZero = cellAt(x, y);
         for (int32_t dy = -limit; dy <= limit; ++dy) {
             for (int32_t dx = -limit; dx <= limit; ++dx) {
-                switch (landings.at(x + dx, y + dy)) {
-                case BotlessFlight::Landing::Goal:
+                switch (tickEnds.at(x + dx, y + dy)) {
+                case BotlessFlight::TickEnd::Goal:
                     reach.goalReachable = true;
                     break;
-                case BotlessFlight::Landing::Outside:
+                case BotlessFlight::TickEnd::Outside:
                     if (!reach.leavesGrid)
                         reach.leavesGrid = cellAt(x, y);
                     break;
-                case BotlessFlight::Landing::Free: {
+                case BotlessFlight::TickEnd::Free: {
                     const auto to = uint32_t((y + dy) * kFieldWidth + x + dx);
                     if (!seen[to]) {
                         seen[to] = 1;
@@ -238,7 +238,7 @@ Reach exploreLevel(const TileMap &map, int32_t level)
                     }
                     break;
                 }
-                case BotlessFlight::Landing::Contact:
+                case BotlessFlight::TickEnd::Contact:
                     break;
                 }
             }

@@ -4,7 +4,7 @@
 // error would not fit a table's runs is refused by name, and the longest hold that fits still
 // finds routes of several pushes.
 #include "levelanalysis/goaltable.h"
-#include "levelanalysis/playlevel.h"
+#include "levelanalysis/preparedlevel.h"
 #include "model/levelparams.h"
 #include "playerflights.h"
 
@@ -23,16 +23,16 @@ TEST(Playtest, GoalTableAsksOneKeyAtATime)
     const TileMap map = openField();
     const BotlessFlight flight(map, 0, kSupplyGradeStart);
     BotlessFlight probe = flight;
-    const LandingMap landings(probe);
+    const TickEndMap tickEnds(probe);
     // The open field's top-left corner: the last free place before both walls.
-    ASSERT_EQ(landings.at(26, 52), BotlessFlight::Landing::Free);
-    ASSERT_EQ(landings.at(25, 52), BotlessFlight::Landing::Contact);
-    ASSERT_EQ(landings.at(26, 51), BotlessFlight::Landing::Contact);
+    ASSERT_EQ(tickEnds.at(26, 52), BotlessFlight::TickEnd::Free);
+    ASSERT_EQ(tickEnds.at(25, 52), BotlessFlight::TickEnd::Contact);
+    ASSERT_EQ(tickEnds.at(26, 51), BotlessFlight::TickEnd::Contact);
 
     const StateSpace space(1);
     const PushTable pushes(flight, space);
-    const GoalTable quick(space, landings, pushes, 1);
-    const GoalTable held(space, landings, pushes, 9);
+    const GoalTable quick(space, tickEnds, pushes, 1);
+    const GoalTable held(space, tickEnds, pushes, 9);
     const RouteStep cornered{29, 55, -1, -1}; // four ticks from both walls at once
     const RouteStep roomy{46, 72, -1, -1};    // twenty
     EXPECT_NE(quick.at(cornered), GoalTable::kUnreachable);
@@ -73,11 +73,11 @@ TEST(Playtest, GoalTableLeavesRoomForTheTimingErrorOnlyWhereTheDoorHasIt)
                                 .goalPad(19, 15);
         const BotlessFlight flight(map, 0, kSupplyGradeStart);
         BotlessFlight probe = flight;
-        const LandingMap landings(probe);
+        const TickEndMap tickEnds(probe);
         const StateSpace space(1);
         const PushTable pushes(flight, space);
-        const GoalTable roomy(space, landings, pushes, 9, row.enough);
-        const GoalTable cramped(space, landings, pushes, 9, row.tooMuch);
+        const GoalTable roomy(space, tickEnds, pushes, 9, row.enough);
+        const GoalTable cramped(space, tickEnds, pushes, 9, row.tooMuch);
         EXPECT_NE(roomy.at(flight.start()), GoalTable::kUnreachable);
         EXPECT_EQ(cramped.at(flight.start()), GoalTable::kUnreachable);
     }
@@ -107,10 +107,10 @@ TEST(Playtest, ADriftAheadEndsAtTheGoalOrAWall)
         {"one longer, walked", {202, 390, 2, 0}, 127, false},
         {"standing still", {400, 390, 0, 0}, 0, false},
     };
-    const PlayLevel level(openField(), startingRecord(0), {&profile("oracle")});
+    const PreparedLevel level(openField(), startingRecord(0), {&profile("oracle")});
     for (const Row &row : rows) {
         SCOPED_TRACE(row.drift);
-        const PlayLevel::DriftAhead drift = level.driftAhead(row.from);
+        const PreparedLevel::DriftAhead drift = level.driftAhead(row.from);
         EXPECT_EQ(drift.free, row.free);
         EXPECT_EQ(drift.toGoal, row.toGoal);
         EXPECT_EQ(level.freeAhead(row.from), row.free);
@@ -133,8 +133,8 @@ TEST(Playtest, EachHandTriesTablesWithRoomForItsErrorFirst)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<std::pair<int32_t, int32_t>> got;
-        for (const PlayLevel::Kind &kind : PlayLevel::ladder(profile(row.name)))
-            got.emplace_back(kind.margin, kind.timingMargin);
+        for (const PreparedLevel::Room &room : PreparedLevel::ladder(profile(row.name)))
+            got.emplace_back(room.margin, room.timingMargin);
         EXPECT_EQ(got, row.ladder);
     }
 }
@@ -178,7 +178,7 @@ TEST(GoalTable, TheLongestHoldThatFitsStillFindsRoutesOfSeveralPushes)
     const BotlessFlight flight(map, 0, kSupplyGradeStart);
     BotlessFlight probe = flight;
     const StateSpace space(GoalTable::kSpeedLimit);
-    const GoalTable table(space, LandingMap(probe), PushTable(flight, space),
+    const GoalTable table(space, TickEndMap(probe), PushTable(flight, space),
                           GoalTable::kLongestHold);
     const uint32_t cost = table.at(flight.start());
     ASSERT_NE(cost, GoalTable::kUnreachable);
@@ -204,7 +204,7 @@ TEST(GoalTable, AHandTooSlowForTheRunsIsRefused)
     const BotlessFlight flight(map, 0, kSupplyGradeStart);
     BotlessFlight probe = flight;
     const StateSpace space(GoalTable::kSpeedLimit);
-    const LandingMap landings(probe);
+    const TickEndMap tickEnds(probe);
     const PushTable pushes(flight, space);
     for (const Row &row : rows) {
         SCOPED_TRACE(row.why);
@@ -212,7 +212,7 @@ TEST(GoalTable, AHandTooSlowForTheRunsIsRefused)
         if (*row.why == '\0')
             continue;
         try {
-            GoalTable(space, landings, pushes, row.hold, row.timingMargin);
+            GoalTable(space, tickEnds, pushes, row.hold, row.timingMargin);
             ADD_FAILURE() << "no exception";
         } catch (const std::invalid_argument &e) {
             EXPECT_EQ(std::string(e.what()), row.why);
@@ -225,8 +225,8 @@ TEST(GoalTable, AHandTooSlowForTheRunsIsRefused)
 TEST(GoalTable, ALevelsTablesDoNotDependOnTheNumberOfThreads)
 {
     const Profile &oracle = profile("oracle");
-    const PlayLevel one(openField(), startingRecord(0), {&oracle}, nullptr, 1);
-    const PlayLevel two(openField(), startingRecord(0), {&oracle}, nullptr, 2);
+    const PreparedLevel one(openField(), startingRecord(0), {&oracle}, nullptr, 1);
+    const PreparedLevel two(openField(), startingRecord(0), {&oracle}, nullptr, 2);
     ASSERT_EQ(one.tables(oracle).size(), 3u);
     ASSERT_EQ(two.tables(oracle).size(), 3u);
     size_t reachable = 0;
@@ -249,7 +249,7 @@ TEST(GoalTable, ALevelRefusesAHandWithNoTableByName)
     const Profile slow{"slow hand", 8, 126.5, 0.0, false};
     ASSERT_EQ(slow.holdTicks(), 256); // one tick, a timing margin of 253 and two to spare
     try {
-        const PlayLevel level(openField(), startingRecord(0), {&slow});
+        const PreparedLevel level(openField(), startingRecord(0), {&slow});
         ADD_FAILURE() << "no exception";
     } catch (const std::invalid_argument &e) {
         EXPECT_EQ(std::string(e.what()), "slow hand: a push held 256 ticks is longer than a goal "

@@ -25,7 +25,7 @@ TEST_P(PlayerKnows, APressLandingLateChangesNothingUntilTheScreenShowsIt)
 {
     constexpr int32_t kLate = 3;
     const Profile &who = profile(GetParam());
-    const PlayLevel level(slantedDoor(), campaignRecords()[kLastLevel], {&who});
+    const PreparedLevel level(slantedDoor(), campaignRecords()[kLastLevel], {&who});
     const Flight flight = startedGame(level, 8);
     const Watched onTime = fly(level, who, flight);
     ASSERT_GE(onTime.presses.size(), 8u);
@@ -54,7 +54,7 @@ TEST_P(PlayerKnows, APressLandingLateChangesNothingUntilTheScreenShowsIt)
 TEST_P(PlayerKnows, AHiddenBotMovedChangesNothingUntilTheSensorShowsIt)
 {
     const Profile &who = profile(GetParam());
-    const PlayLevel level(openField(), startingRecord(0), {&who});
+    const PreparedLevel level(openField(), startingRecord(0), {&who});
     Flight plain = startedGame(level, 21);
     plain.lastBot = -1;
     // Where the vessel is after each tick without the bot.
@@ -102,7 +102,7 @@ TEST_P(PlayerKnows, AHiddenBotMovedChangesNothingUntilTheSensorShowsIt)
 TEST_P(PlayerKnows, AScreenReachesTheDecisionsAReactionTimeAfterItIsShown)
 {
     const Profile &who = profile(GetParam());
-    const PlayLevel level(openField(), startingRecord(0), {&who});
+    const PreparedLevel level(openField(), startingRecord(0), {&who});
     Flight alone = startedGame(level);
     alone.lastBot = -1;
     const Watched plain = fly(level, who, alone);

@@ -20,7 +20,7 @@ TEST(Playtest, ProfilesAreTheNamedHumanLimits)
         const char *name;
         int32_t reaction;
         double sd;
-        int32_t gap;  // ticks: 1000 ms / (presses a second * 30 ms), rounded up
+        int32_t gap;          // ticks: 1000 ms / (presses a second * 30 ms), rounded up
         int32_t timingMargin; // two standard deviations, rounded up
         int32_t
             hold; // the gap (at least a tick), the timing margin and two ticks more if there is one
@@ -87,7 +87,7 @@ class EachHand : public ::testing::TestWithParam<const char *>
 TEST_P(EachHand, FlightPressesKeepTheKeyRateAndLandNearTheirAim)
 {
     const Profile &who = profile(GetParam());
-    const PlayLevel level(openField(), startingRecord(0), {&who});
+    const PreparedLevel level(openField(), startingRecord(0), {&who});
     Flight flight = startedGame(level);
     const Watched w = fly(level, who, flight);
     ASSERT_GE(w.presses.size(), 3u);
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Players, EachHand, ::testing::Values("novice", "casual"
 TEST(Playtest, ABotIsActedOnOnlyAReactionTimeAfterTheScreenShowsIt)
 {
     const Profile &casual = profile("casual");
-    const PlayLevel level(openField(), startingRecord(0), {&casual});
+    const PreparedLevel level(openField(), startingRecord(0), {&casual});
 
     // Without bots, and with one bot that heads across the route from far away.
     Flight alone = startedGame(level);
@@ -141,7 +141,7 @@ class ExtraBot : public ::testing::TestWithParam<const char *>
 TEST_P(ExtraBot, TheSensorDoesNotShowChangesNothingUntilItShows)
 {
     const Profile &who = profile(GetParam());
-    const PlayLevel level(openField(), startingRecord(0), {&who});
+    const PreparedLevel level(openField(), startingRecord(0), {&who});
     const Flight plain = startedGame(level, 21);
     // Where the vessel is 150 ticks in, without the extra bot.
     std::vector<std::pair<int32_t, int32_t>> path;
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Players, ExtraBot, ::testing::Values("casual", "oracle"
 TEST(Playtest, ALatePressChangesNothingUntilTheScreenShowsIt)
 {
     const Profile &casual = profile("casual");
-    const PlayLevel level(bend(), startingRecord(0), {&casual});
+    const PreparedLevel level(bend(), startingRecord(0), {&casual});
     Flight alone = startedGame(level);
     alone.lastBot = -1;
     const Watched onTime = fly(level, casual, alone);

@@ -33,7 +33,7 @@ inline TileMap bend()
 }
 
 // A level started as the game starts it, with the bots made to order.
-inline Flight startedGame(const PlayLevel &level, uint64_t seed = 7)
+inline Flight startedGame(const PreparedLevel &level, uint64_t seed = 7)
 {
     Game game(level.record());
     game.startLevelOnMap(level.map(), seed);
@@ -49,7 +49,7 @@ struct Watched
     int32_t firstBotSeen = -1; // the first tick after which the screen showed a bot
 };
 
-inline Watched fly(const PlayLevel &level, const Profile &who, Flight flight,
+inline Watched fly(const PreparedLevel &level, const Profile &who, Flight flight,
                    uint64_t motorSeed = 3,
                    std::function<Observation(const Flight &, bool)> look = {},
                    std::function<int32_t(int32_t, int32_t)> land = {})

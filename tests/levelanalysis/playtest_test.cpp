@@ -80,13 +80,13 @@ TEST(Playtest, CampaignGradesAreWhatTheBriefingPreselects)
 TEST(Playtest, EachFlightEndsOneWayAndCountsOnce)
 {
     const Profile &casual = profile("casual");
-    const PlayLevel level(openField(), startingRecord(0), {&casual});
+    const PreparedLevel level(openField(), startingRecord(0), {&casual});
     const TileMap sealed =
         FixtureMap().open(1, 2, 10, 17).open(12, 2, 21, 17).startPad(4, 5).goalPad(17, 14);
-    const PlayLevel cutOff(sealed, startingRecord(0), {&casual});
+    const PreparedLevel cutOff(sealed, startingRecord(0), {&casual});
 
     // One bot far off, so a wall drains the shield; two units of shield, so one drain ends it.
-    auto fragile = [&](const PlayLevel &on, int32_t x, int32_t y, int32_t dx, int32_t fuel) {
+    auto fragile = [&](const PreparedLevel &on, int32_t x, int32_t y, int32_t dx, int32_t fuel) {
         Flight f = startedGame(on);
         f.lastBot = 0;
         f.bots[0] = {560, 470, 1, 1};
@@ -105,7 +105,7 @@ TEST(Playtest, EachFlightEndsOneWayAndCountsOnce)
     struct Case
     {
         const char *name;
-        const PlayLevel &on;
+        const PreparedLevel &on;
         Flight flight;
         Ending ending;
     };
@@ -278,12 +278,12 @@ TEST(Playtest, ACancelStopsTheTablesAndTheFlights)
 
     // Already cancelled: the table search gives up and no flight is flown.
     reports = 0;
-    const PlayLevel level(smallRoom(), startingRecord(0), {&profile("casual")}, &cancel);
+    const PreparedLevel level(smallRoom(), startingRecord(0), {&profile("casual")}, &cancel);
     EXPECT_TRUE(level.cancelled());
     EXPECT_TRUE(runPlaytest(maps, options).cancelled);
     EXPECT_EQ(reports, 0);
     // Without a cancel the same level's tables are whole.
-    EXPECT_FALSE(PlayLevel(smallRoom(), startingRecord(0), {&profile("casual")}).cancelled());
+    EXPECT_FALSE(PreparedLevel(smallRoom(), startingRecord(0), {&profile("casual")}).cancelled());
 }
 
 // Each lost flight comes back as a tape that the model alone flies to the same ending, in the

@@ -51,7 +51,7 @@ TEST(Playtest, TablesAndFlightsAreAsRecorded)
     for (const Map &m : maps) {
         SCOPED_TRACE(m.name);
         // The last level's bots and the grades the campaign gives it.
-        const PlayLevel level(m.map, campaignRecords()[kLastLevel]);
+        const PreparedLevel level(m.map, campaignRecords()[kLastLevel]);
         for (const Row &row : m.rows) {
             SCOPED_TRACE(row.name);
             const Profile &who = profile(row.name);

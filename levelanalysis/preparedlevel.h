@@ -16,11 +16,11 @@ namespace talvo::levels {
 
 // A level ready to be flown many times by simulated players: its record, and the tables the
 // players steer by, one set for each hand.
-class PlayLevel
+class PreparedLevel
 {
 public:
     // What a table keeps room for: pixels from walls, and ticks of timing error either side.
-    struct Kind
+    struct Room
     {
         int32_t margin = 0;
         int32_t timingMargin = 0;
@@ -28,7 +28,7 @@ public:
     // The tables a hand steers by, in the order it tries them: the first with a way on from
     // where it is. Wide margins with room for the hand's timing error first, then the level as
     // it is with less and less room for the error; the last keeps none of either.
-    static std::vector<Kind> ladder(const Profile &hand);
+    static std::vector<Room> ladder(const Profile &hand);
     // The players keep to one pixel a tick on each axis, turbo or not: at two, stopping takes
     // two presses, and a hand's key gap carries the vessel further than a corridor is wide.
     static constexpr int32_t kPlayerSpeedLimit = GoalTable::kSpeedLimit;
@@ -36,9 +36,9 @@ public:
     // Tables for the hands of `hands`; every profile's when empty. A hand with no table (see
     // GoalTable::unfitHand) throws std::invalid_argument with its name. The tables are searched
     // on `threads` threads; they are the same on any number.
-    PlayLevel(const TileMap &map, const CampaignRecord &record,
-              const std::vector<const Profile *> &hands = {}, const Cancellation *cancel = nullptr,
-              int32_t threads = kDefaultThreads);
+    PreparedLevel(const TileMap &map, const CampaignRecord &record,
+                  const std::vector<const Profile *> &hands = {},
+                  const Cancellation *cancel = nullptr, int32_t threads = kDefaultThreads);
 
     const TileMap &map() const { return m_map; }
     const CampaignRecord &record() const { return m_record; }
@@ -49,7 +49,7 @@ public:
     // The tables of `hand`'s ladder, in its order.
     const std::vector<std::unique_ptr<GoalTable>> &tables(const Profile &hand) const;
     // Where a tick lands, without margin.
-    const LandingMap &landings() const { return m_landings; }
+    const TickEndMap &tickEnds() const { return m_tickEnds; }
     bool haven(int32_t x, int32_t y) const
     {
         return insidePlayfield(x, y) && m_haven[size_t(y * kFieldWidth + x)] != 0;
@@ -98,8 +98,8 @@ private:
     BotlessFlight m_flight;
     StateSpace m_space;
     PushTable m_pushes;
-    LandingMap m_landings;
-    struct Hand
+    TickEndMap m_tickEnds;
+    struct HandTables
     {
         int32_t hold = 0;
         int32_t timingMargin = 0;
@@ -110,7 +110,7 @@ private:
             return hold == hand.holdTicks() && timingMargin == hand.timingMargin();
         }
     };
-    std::vector<Hand> m_hands;
+    std::vector<HandTables> m_hands;
     std::vector<uint8_t> m_haven;
     LargeArray<uint8_t> m_driftAhead; // by the space's index
     double m_buildSeconds = 0;

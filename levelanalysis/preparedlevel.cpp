@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "playlevel.h"
+#include "preparedlevel.h"
 
 #include "model/collision.h"
 
@@ -11,22 +11,22 @@
 
 namespace talvo::levels {
 
-std::vector<PlayLevel::Kind> PlayLevel::ladder(const Profile &hand)
+std::vector<PreparedLevel::Room> PreparedLevel::ladder(const Profile &hand)
 {
     const int32_t timingMargin = hand.timingMargin();
-    std::vector<Kind> kinds = {{7, timingMargin}, {3, timingMargin}, {0, timingMargin}};
+    std::vector<Room> rooms = {{7, timingMargin}, {3, timingMargin}, {0, timingMargin}};
     for (const int32_t less : {(timingMargin + 1) / 2, 0}) {
-        if (less < kinds.back().timingMargin)
-            kinds.push_back({0, less});
+        if (less < rooms.back().timingMargin)
+            rooms.push_back({0, less});
     }
-    return kinds;
+    return rooms;
 }
 
-PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
-                     const std::vector<const Profile *> &hands, const Cancellation *cancel,
-                     int32_t threads)
+PreparedLevel::PreparedLevel(const TileMap &map, const CampaignRecord &record,
+                             const std::vector<const Profile *> &hands, const Cancellation *cancel,
+                             int32_t threads)
     : m_map(map), m_record(record), m_flight(map, record.level, record.fuelGrade),
-      m_space(kPlayerSpeedLimit), m_pushes(m_flight, m_space), m_landings(m_flight),
+      m_space(kPlayerSpeedLimit), m_pushes(m_flight, m_space), m_tickEnds(m_flight),
       m_haven(size_t(kFieldWidth) * kFieldHeight, 0), m_driftAhead(m_space.size(), 0)
 {
     const auto began = std::chrono::steady_clock::now();
@@ -37,40 +37,41 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
     }
     struct Job
     {
-        Hand *hand;
-        Kind kind;
+        HandTables *hand;
+        Room room;
         size_t slot;
     };
     std::vector<Job> jobs;
     // Hands alike in hold and error share their tables; the jobs keep pointers into m_hands.
     m_hands.reserve(wanted.size());
     for (const Profile *p : wanted) {
-        if (std::any_of(m_hands.begin(), m_hands.end(), [&](const Hand &h) { return h.fits(*p); }))
+        if (std::any_of(m_hands.begin(), m_hands.end(),
+                        [&](const HandTables &h) { return h.fits(*p); }))
             continue;
         // Refused before any search starts, with the hand's name.
         if (const std::string why = GoalTable::unfitHand(p->holdTicks(), p->timingMargin());
             !why.empty())
             throw std::invalid_argument(p->name + ": " + why);
-        Hand &hand = m_hands.emplace_back(Hand{p->holdTicks(), p->timingMargin(), {}});
-        const std::vector<Kind> kinds = ladder(*p);
-        hand.tables.resize(kinds.size());
-        for (size_t i = 0; i < kinds.size(); ++i)
-            jobs.push_back({&hand, kinds[i], i});
+        HandTables &hand = m_hands.emplace_back(HandTables{p->holdTicks(), p->timingMargin(), {}});
+        const std::vector<Room> rooms = ladder(*p);
+        hand.tables.resize(rooms.size());
+        for (size_t i = 0; i < rooms.size(); ++i)
+            jobs.push_back({&hand, rooms[i], i});
     }
     // The searches are independent: they share the cores, the dearest first (more room for the
     // error is more work), so that neither core is left with a long one at the end.
     std::stable_sort(jobs.begin(), jobs.end(), [](const Job &a, const Job &b) {
-        return a.kind.timingMargin > b.kind.timingMargin ||
-               (a.kind.timingMargin == b.kind.timingMargin && a.kind.margin < b.kind.margin);
+        return a.room.timingMargin > b.room.timingMargin ||
+               (a.room.timingMargin == b.room.timingMargin && a.room.margin < b.room.margin);
     });
     forEachOnThreads(jobs.size(), threads, cancel, [&](size_t i) {
         const Job &job = jobs[i];
-        LandingMap inflated = m_landings;
-        inflated.inflate(job.kind.margin);
+        TickEndMap inflated = m_tickEnds;
+        inflated.inflate(job.room.margin);
         job.hand->tables[job.slot] = std::make_unique<GoalTable>(
-            m_space, std::move(inflated), m_pushes, job.hand->hold, job.kind.timingMargin, cancel);
+            m_space, std::move(inflated), m_pushes, job.hand->hold, job.room.timingMargin, cancel);
     });
-    for (const Hand &hand : m_hands) {
+    for (const HandTables &hand : m_hands) {
         for (const auto &table : hand.tables)
             m_cancelled = m_cancelled || !table || table->cancelled();
     }
@@ -87,7 +88,7 @@ PlayLevel::PlayLevel(const TileMap &map, const CampaignRecord &record,
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
-void PlayLevel::measureDriftsAhead()
+void PreparedLevel::measureDriftsAhead()
 {
     // Each position counts the one after it, so the sweep goes against the drift.
     const int32_t limit = m_space.limit();
@@ -101,9 +102,9 @@ void PlayLevel::measureDriftsAhead()
                     const int32_t x = dx > 0 ? kFieldWidth - 1 - j : j;
                     const RouteStep after{x + dx, y + dy, dx, dy};
                     uint8_t &kept = m_driftAhead[m_space.index({x, y, dx, dy})];
-                    const BotlessFlight::Landing landing = m_landings.at(after.x, after.y);
-                    if (landing != BotlessFlight::Landing::Free) {
-                        kept = landing == BotlessFlight::Landing::Goal ? kToGoalBit : 0;
+                    const BotlessFlight::TickEnd landing = m_tickEnds.at(after.x, after.y);
+                    if (landing != BotlessFlight::TickEnd::Free) {
+                        kept = landing == BotlessFlight::TickEnd::Goal ? kToGoalBit : 0;
                         continue;
                     }
                     const uint8_t more =
@@ -117,27 +118,27 @@ void PlayLevel::measureDriftsAhead()
     }
 }
 
-const std::vector<std::unique_ptr<GoalTable>> &PlayLevel::tables(const Profile &hand) const
+const std::vector<std::unique_ptr<GoalTable>> &PreparedLevel::tables(const Profile &hand) const
 {
-    for (const Hand &h : m_hands) {
+    for (const HandTables &h : m_hands) {
         if (h.fits(hand))
             return h.tables;
     }
     throw std::logic_error("no tables for the hand of " + hand.name);
 }
 
-PlayLevel::DriftAhead PlayLevel::driftAheadWalked(const RouteStep &s) const
+PreparedLevel::DriftAhead PreparedLevel::driftAheadWalked(const RouteStep &s) const
 {
     DriftAhead drift;
     if (s.dx == 0 && s.dy == 0)
         return drift;
     const auto landingAfter = [&](int32_t n) {
-        return m_landings.at(s.x + s.dx * n, s.y + s.dy * n);
+        return m_tickEnds.at(s.x + s.dx * n, s.y + s.dy * n);
     };
-    while (drift.free < kLongestRun && landingAfter(drift.free + 1) == BotlessFlight::Landing::Free)
+    while (drift.free < kLongestRun && landingAfter(drift.free + 1) == BotlessFlight::TickEnd::Free)
         ++drift.free;
     // As kept for the space: a run of exactly kLongestRun still says what ends it.
-    drift.toGoal = landingAfter(drift.free + 1) == BotlessFlight::Landing::Goal;
+    drift.toGoal = landingAfter(drift.free + 1) == BotlessFlight::TickEnd::Goal;
     return drift;
 }
 

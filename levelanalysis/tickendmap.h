@@ -9,15 +9,15 @@ namespace talvo::levels {
 
 // What a tick that ends at each position of the playfield does. Without bots it depends on the
 // position alone, so each one is asked of the model once.
-class LandingMap
+class TickEndMap
 {
 public:
-    explicit LandingMap(BotlessFlight &flight);
+    explicit TickEndMap(BotlessFlight &flight);
 
-    BotlessFlight::Landing at(int32_t x, int32_t y) const
+    BotlessFlight::TickEnd at(int32_t x, int32_t y) const
     {
         if (!insidePlayfield(x, y))
-            return BotlessFlight::Landing::Outside;
+            return BotlessFlight::TickEnd::Outside;
         return m_landing[size_t(y * kFieldWidth + x)];
     }
 
@@ -26,7 +26,7 @@ public:
     void inflate(int32_t margin);
 
 private:
-    std::vector<BotlessFlight::Landing> m_landing;
+    std::vector<BotlessFlight::TickEnd> m_landing;
 };
 
 } // namespace talvo::levels

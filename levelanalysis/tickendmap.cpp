@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "landingmap.h"
+#include "tickendmap.h"
 
 namespace talvo::levels {
 
-LandingMap::LandingMap(BotlessFlight &flight) : m_landing(size_t(kFieldWidth) * kFieldHeight)
+TickEndMap::TickEndMap(BotlessFlight &flight) : m_landing(size_t(kFieldWidth) * kFieldHeight)
 {
     for (int32_t y = 0; y < kFieldHeight; ++y) {
         for (int32_t x = 0; x < kFieldWidth; ++x) {
@@ -13,13 +13,13 @@ LandingMap::LandingMap(BotlessFlight &flight) : m_landing(size_t(kFieldWidth) * 
     }
 }
 
-void LandingMap::inflate(int32_t margin)
+void TickEndMap::inflate(int32_t margin)
 {
     if (margin <= 0)
         return;
     auto blocked = [&](int32_t x, int32_t y) {
-        const BotlessFlight::Landing l = at(x, y);
-        return l == BotlessFlight::Landing::Contact || l == BotlessFlight::Landing::Outside;
+        const BotlessFlight::TickEnd l = at(x, y);
+        return l == BotlessFlight::TickEnd::Contact || l == BotlessFlight::TickEnd::Outside;
     };
     // Rows first, then columns: a window of 2 * margin + 1 on each axis.
     std::vector<uint8_t> rows(m_landing.size(), 0);
@@ -40,9 +40,9 @@ void LandingMap::inflate(int32_t margin)
         for (int32_t y = -margin; y <= margin; ++y)
             count += rowBlocked(y);
         for (int32_t y = 0; y < kFieldHeight; ++y) {
-            BotlessFlight::Landing &landing = m_landing[size_t(y * kFieldWidth + x)];
-            if (count > 0 && landing == BotlessFlight::Landing::Free)
-                landing = BotlessFlight::Landing::Contact;
+            BotlessFlight::TickEnd &landing = m_landing[size_t(y * kFieldWidth + x)];
+            if (count > 0 && landing == BotlessFlight::TickEnd::Free)
+                landing = BotlessFlight::TickEnd::Contact;
             count += rowBlocked(y + margin + 1) - rowBlocked(y - margin);
         }
     }
