@@ -8,22 +8,14 @@
 #include "model/flight.h"
 #include "observation.h"
 #include "preparedlevel.h"
+#include "simulatedplayer.h"
 
 #include <optional>
 #include <vector>
 
 namespace talvo::levels {
 
-// A key the player decides to press, and the tick it means it to land before; key -1: none.
-struct PlayerDecision
-{
-    int32_t key = -1;
-    int32_t aim = 0;
-
-    friend bool operator==(const PlayerDecision &, const PlayerDecision &) = default;
-};
-
-class Player
+class Player : public SimulatedPlayer
 {
 public:
     Player(const PreparedLevel &level, const Profile &profile);
@@ -31,10 +23,10 @@ public:
     // Where the screen after `index` ticks (0: the first frame) is to be shown to the player,
     // for the flight to draw it in place. Screens come in order, one a tick; the player keeps
     // the last few.
-    Observation &screenToShow(int32_t index);
+    Observation &screenToShow(int32_t index) override;
     // What the player does before tick `tick` runs, from the screen a reaction time old. Called
     // once a tick, in order.
-    PlayerDecision decide(int32_t tick);
+    PlayerDecision decide(int32_t tick) override;
 
 private:
     // A press the player made and has not yet seen on a screen.

@@ -48,76 +48,138 @@ const char *endingName(Ending ending)
     return "bots";
 }
 
-FlightResult flyPlayer(const PreparedLevel &level, const Profile &profile, Game &game,
-                       uint64_t motorSeed, const FlightHooks &hooks)
-{
-    const Flight &flight = game.flight();
-    Player player(level, profile);
-    Motor motor(profile, motorSeed);
-    auto show = [&](int32_t index) {
-        Observation &screen = player.screenToShow(index);
-        if (hooks.observe)
-            screen = hooks.observe(flight, profile.seesAll);
-        else
-            observe(flight, profile.seesAll, screen);
-    };
-    if (profile.seesAll)
-        show(0);
-    else
-        player.screenToShow(0) = observeStart(flight);
+namespace {
 
-    // Presses on their way from the hand to the keyboard, in the order they were decided.
-    struct Pending
+// The screens a flight shows its player: after each tick, as observe() or the hooks draw them;
+// the first frame shows every live bot.
+class Screens
+{
+public:
+    Screens(SimulatedPlayer &player, const Profile &profile, const FlightHooks &hooks)
+        : m_player(player), m_seesAll(profile.seesAll), m_observe(hooks.observe)
+    {}
+
+    void showFirst(const Flight &flight)
     {
-        int32_t landing;
-        int32_t key;
-        int32_t aim;
-    };
-    std::vector<Pending> pending;
-    int32_t pressNumber = 0;
-    FlightResult result;
-    for (int32_t tick = 0; tick < kFlightTickLimit; ++tick) {
-        if (const PlayerDecision d = player.decide(tick); d.key >= 0) {
-            int32_t landing = motor.land(d.aim, tick);
-            if (hooks.land)
-                landing = std::max(tick, hooks.land(pressNumber, landing));
-            ++pressNumber;
-            pending.push_back({landing, d.key, d.aim});
-            if (hooks.decisions)
-                hooks.decisions->push_back({tick, d.key, d.aim});
-        }
-        for (auto p = pending.begin(); p != pending.end();) {
+        if (m_seesAll)
+            show(0, flight);
+        else
+            m_player.screenToShow(0) = observeStart(flight);
+    }
+
+    void show(int32_t index, const Flight &flight)
+    {
+        Observation &screen = m_player.screenToShow(index);
+        if (m_observe)
+            screen = m_observe(flight, m_seesAll);
+        else
+            observe(flight, m_seesAll, screen);
+    }
+
+private:
+    SimulatedPlayer &m_player;
+    bool m_seesAll;
+    const std::function<Observation(const Flight &, bool)> &m_observe;
+};
+
+// Presses on their way from the player's hand to the keyboard, in the order they were decided:
+// each lands at the tick the hand gives it (timing error and key rate) and pushes the game then.
+class Hand
+{
+public:
+    Hand(const Profile &profile, uint64_t motorSeed, const FlightHooks &hooks)
+        : m_motor(profile, motorSeed), m_hooks(hooks)
+    {}
+
+    void send(const PlayerDecision &decision, int32_t tick)
+    {
+        int32_t landing = m_motor.land(decision.aim, tick);
+        if (m_hooks.land)
+            landing = std::max(tick, m_hooks.land(m_sent, landing));
+        ++m_sent;
+        m_pending.push_back({landing, decision.key, decision.aim});
+        if (m_hooks.decisions)
+            m_hooks.decisions->push_back({tick, decision.key, decision.aim});
+    }
+
+    // The presses that land before `tick` runs, on `game`.
+    void land(int32_t tick, Game &game)
+    {
+        for (auto p = m_pending.begin(); p != m_pending.end();) {
             if (p->landing != tick) {
                 ++p;
                 continue;
             }
             if (const auto direction = recordedDirection(p->key))
                 game.push(*direction);
-            if (hooks.presses)
-                hooks.presses->push_back({tick, p->key});
-            if (hooks.intended)
-                hooks.intended->push_back(p->aim);
-            p = pending.erase(p);
+            if (m_hooks.presses)
+                m_hooks.presses->push_back({tick, p->key});
+            if (m_hooks.intended)
+                m_hooks.intended->push_back(p->aim);
+            p = m_pending.erase(p);
         }
+    }
+
+private:
+    struct Pending
+    {
+        int32_t landing;
+        int32_t key;
+        int32_t aim;
+    };
+    Motor m_motor;
+    const FlightHooks &m_hooks;
+    std::vector<Pending> m_pending;
+    int32_t m_sent = 0;
+};
+
+// The flight as it stands after a tick; the ending once the tick ended the level.
+FlightResult afterTick(const Flight &flight, const TickResult &step, int32_t ticks)
+{
+    FlightResult result;
+    result.ticks = ticks;
+    result.x = flight.vessel.x;
+    result.y = flight.vessel.y;
+    result.shield = flight.shield;
+    result.fuel = flight.fuel;
+    result.outcome = step.outcome;
+    if (step.outcome == Outcome::Won || step.outcome == Outcome::Completed)
+        result.ending = Ending::Won;
+    else if (step.outcome == Outcome::Lost)
+        result.ending = causeOfLoss(flight);
+    return result;
+}
+
+} // namespace
+
+FlightResult flyPlayer(SimulatedPlayer &player, const Profile &profile, Game &game,
+                       uint64_t motorSeed, const FlightHooks &hooks)
+{
+    const Flight &flight = game.flight();
+    Screens screens(player, profile, hooks);
+    Hand hand(profile, motorSeed, hooks);
+    screens.showFirst(flight);
+    FlightResult result;
+    for (int32_t tick = 0; tick < kFlightTickLimit; ++tick) {
+        if (const PlayerDecision decision = player.decide(tick); decision.key >= 0)
+            hand.send(decision, tick);
+        hand.land(tick, game);
         const TickResult step = game.tick();
-        result.ticks = tick + 1;
-        result.x = flight.vessel.x;
-        result.y = flight.vessel.y;
-        result.shield = flight.shield;
-        result.fuel = flight.fuel;
-        result.outcome = step.outcome;
-        if (step.outcome == Outcome::Won || step.outcome == Outcome::Completed) {
-            result.ending = Ending::Won;
+        result = afterTick(flight, step, tick + 1);
+        if (step.outcome == Outcome::Won || step.outcome == Outcome::Completed ||
+            step.outcome == Outcome::Lost)
             return result;
-        }
-        if (step.outcome == Outcome::Lost) {
-            result.ending = causeOfLoss(flight);
-            return result;
-        }
-        show(tick + 1);
+        screens.show(tick + 1, flight);
     }
     result.ending = Ending::TimeLimit;
     return result;
+}
+
+FlightResult flyPlayer(const PreparedLevel &level, const Profile &profile, Game &game,
+                       uint64_t motorSeed, const FlightHooks &hooks)
+{
+    Player player(level, profile);
+    return flyPlayer(player, profile, game, motorSeed, hooks);
 }
 
 uint64_t botSeed(uint64_t seed, int32_t level, int32_t index)

@@ -8,6 +8,7 @@
 #include "model/replay.h"
 #include "model/tape.h"
 #include "player.h"
+#include "simulatedplayer.h"
 
 #include <functional>
 #include <vector>
@@ -59,7 +60,11 @@ struct FlightHooks
     Tape *tape = nullptr;
 };
 
-// Flies a started level with a simulated player to its end.
+// Flies a started level with a simulated player to its end, its presses through a hand with
+// `profile`'s timing and key rate, its screens as `profile` sees them.
+FlightResult flyPlayer(SimulatedPlayer &player, const Profile &profile, Game &game,
+                       uint64_t motorSeed, const FlightHooks &hooks = {});
+// The same with the profile's own player (Player) on the prepared level.
 FlightResult flyPlayer(const PreparedLevel &level, const Profile &profile, Game &game,
                        uint64_t motorSeed, const FlightHooks &hooks = {});
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated players: their limits, what they may see, when they act and how their hands
 // press.
+#include "levelanalysis/search.h"
 #include "model/bots.h"
 #include "model/levelparams.h"
 #include "playerflights.h"
@@ -42,6 +43,61 @@ TEST(Playtest, ProfilesAreTheNamedHumanLimits)
         EXPECT_EQ(p.seesAll, row.seesAll);
     }
     EXPECT_EQ(findProfile("pro"), nullptr);
+}
+
+// Any player flies through the same hand and screens: a scripted one that decides a route's
+// presses one a tick from the start, each aimed at its tick in the route after a wait of as many
+// ticks, through the oracle's hand (no error, no key limit), flies that route to the goal press
+// for press, the wait later.
+TEST(Playtest, AScriptedPlayerFliesThroughTheSameHandAndScreens)
+{
+    const TileMap map = FixtureMap().open(1, 2, 8, 8).startPad(3, 4).goalPad(7, 8);
+    const std::optional<Route> route = solveLevel(map, 0, 6);
+    ASSERT_TRUE(route);
+    ASSERT_GT(route->presses.size(), 1u);
+    const auto wait = int32_t(route->presses.size());
+
+    class Scripted : public SimulatedPlayer
+    {
+    public:
+        Scripted(std::vector<KeyPress> presses, int32_t wait)
+            : m_presses(std::move(presses)), m_wait(wait)
+        {}
+        Observation &screenToShow(int32_t) override
+        {
+            ++screens;
+            return m_screen;
+        }
+        PlayerDecision decide(int32_t tick) override
+        {
+            if (size_t(tick) >= m_presses.size())
+                return {};
+            const KeyPress &press = m_presses[size_t(tick)];
+            return {press.keyCode, press.tick + m_wait};
+        }
+        int32_t screens = 0;
+
+    private:
+        std::vector<KeyPress> m_presses;
+        int32_t m_wait;
+        Observation m_screen;
+    };
+
+    Scripted player(route->presses, wait);
+    Game game(startingRecord(0));
+    game.startLevelOnMap(map, 1, Game::Bots::None);
+    std::vector<KeyPress> landed;
+    FlightHooks hooks;
+    hooks.presses = &landed;
+    const FlightResult result = flyPlayer(player, profile("oracle"), game, 5, hooks);
+    EXPECT_EQ(result.ending, Ending::Won);
+    EXPECT_EQ(result.ticks, route->ticks + wait);
+    std::vector<KeyPress> expected = route->presses;
+    for (KeyPress &press : expected)
+        press.tick += wait;
+    EXPECT_EQ(landed, expected);
+    // The first frame and one screen after every tick but the last.
+    EXPECT_EQ(player.screens, route->ticks + wait);
 }
 
 TEST(Playtest, MotorKeepsItsTimingErrorAndKeyRate)
