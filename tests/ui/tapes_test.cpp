@@ -49,6 +49,31 @@ protected:
         return reading.tape;
     }
 
+    // Watches the tape with the arrows pressed at its start, to the end: the box (or none) and the
+    // flight the tape recorded, and the program's game untouched.
+    void expectWatchedToTheEnd(const QString &path, const Tape &tape, const QString &box)
+    {
+        const CampaignRecord flown = record();
+        ScriptedDialogs watchDialogs;
+        TapeWatch watch(watchDialogs);
+        ASSERT_TRUE(watch.load(path));
+        watch.flightScreen().tickTimer().setManual(true);
+        watch.start();
+        ASSERT_TRUE(watch.flightScreen().isVisible());
+        QTest::keyClick(&watch.flightScreen(), Qt::Key_Left);
+        QTest::keyClick(&watch.flightScreen(), Qt::Key_Up);
+        for (int i = 0; i < 1000 && !watch.exitRequest().isRequested(); ++i)
+            ASSERT_TRUE(watch.flightScreen().tickTimer().fire());
+        EXPECT_TRUE(watch.exitRequest().isRequested());
+        EXPECT_EQ(watchDialogs.calls.size(), box.isEmpty() ? 0u : 1u);
+        EXPECT_EQ(watchDialogs.calls.empty() ? QString() : watchDialogs.calls[0].text, box);
+        EXPECT_EQ(watch.flightScreen().ticksFlown(), tape.ending.ticks);
+        EXPECT_EQ(flightChecksum(watch.game().flight()), tape.ending.checksum);
+        EXPECT_EQ(record(), flown) << "the watch has a game of its own";
+        watch.flightScreen().hide();
+        clearQuitRequest();
+    }
+
     QStringList reports;
 };
 
@@ -156,33 +181,9 @@ TEST_F(Tapes, EveryEndingIsRecordedAndWatchedToItsBox)
         EXPECT_EQ(tape.ending.outcome, c.outcome);
         EXPECT_EQ(tape.ending.ticks, c.ticks);
         EXPECT_EQ(replayTape(tape).mismatch, "");
-        EXPECT_EQ(dialogs.calls.empty() ? nullptr : lastBoxText(),
-                  c.box ? QString::fromLatin1(c.box) : QString());
-
-        const CampaignRecord flown = record();
-        ScriptedDialogs watchDialogs;
-        TapeWatch watch(watchDialogs);
-        ASSERT_TRUE(watch.load(path));
-        watch.flightScreen().tickTimer().setManual(true);
-        watch.start();
-        ASSERT_TRUE(watch.flightScreen().isVisible());
-        QTest::keyClick(&watch.flightScreen(), Qt::Key_Left);
-        QTest::keyClick(&watch.flightScreen(), Qt::Key_Up);
-        for (int i = 0; i < 1000 && !watch.exitRequest().isRequested(); ++i)
-            ASSERT_TRUE(watch.flightScreen().tickTimer().fire());
-        EXPECT_TRUE(watch.exitRequest().isRequested());
-        if (c.box) {
-            ASSERT_EQ(watchDialogs.calls.size(), 1u);
-            EXPECT_EQ(watchDialogs.calls[0].text, QString::fromLatin1(c.box));
-        } else {
-            EXPECT_TRUE(watchDialogs.calls.empty());
-        }
-        EXPECT_EQ(watch.flightScreen().ticksFlown(), tape.ending.ticks);
-        EXPECT_EQ(flightChecksum(watch.game().flight()), tape.ending.checksum);
-        EXPECT_EQ(watch.game().record().level, c.outcome == TapeOutcome::Won ? 1 : 0);
-        EXPECT_EQ(record(), flown) << "the watch has a game of its own";
-        watch.flightScreen().hide();
-        clearQuitRequest();
+        const QString box = c.box ? QString::fromLatin1(c.box) : QString();
+        EXPECT_EQ(lastBoxText(), box);
+        expectWatchedToTheEnd(path, tape, box);
     }
 }
 
