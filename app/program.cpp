@@ -58,6 +58,12 @@ void Program::start()
     m_briefingScreen.show();
 }
 
+void Program::recordInto(const QString &directory, TapeRecorder::Report report)
+{
+    m_recorder =
+        std::make_unique<TapeRecorder>(m_game, m_flightScreen, directory, std::move(report));
+}
+
 void Program::swap(Form &from, Form &to)
 {
     to.show();

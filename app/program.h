@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/game.h"
+#include "taperecorder.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/exitrequest.h"
 #include "ui/briefingscreen.h"
@@ -40,6 +41,9 @@ public:
 
     // The briefing screen appears, as when the message loop starts.
     void start();
+    // From now on every flight is written as a tape into `directory` (see TapeRecorder).
+    void recordInto(const QString &directory, TapeRecorder::Report report);
+    const TapeRecorder *recorder() const { return m_recorder.get(); }
 
     const Game &game() const { return m_game; }
     // Picks a game up at the record given, as if it had been played there: tests set up a later
@@ -60,6 +64,7 @@ private:
     Game m_game;
     BriefingScreen m_briefingScreen;
     FlightScreen m_flightScreen;
+    std::unique_ptr<TapeRecorder> m_recorder;
 };
 
 } // namespace talvo

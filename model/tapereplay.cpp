@@ -51,13 +51,6 @@ std::string mismatch(const TapeEnding &recorded, const TapeEnding &reached)
     return "it reached " + describeEnding(reached) + ", not " + describeEnding(recorded);
 }
 
-// The ticks a tape's flight is flown for. Escape lands before the tick it ends at, so a tape
-// that quit flies into that tick to see it land.
-int32_t ticksToFly(const TapeEnding &ending)
-{
-    return ending.outcome == TapeOutcome::Quit ? ending.ticks + 1 : ending.ticks;
-}
-
 } // namespace
 
 uint64_t flightChecksum(const Flight &flight)
@@ -102,10 +95,22 @@ Tape recordTape(const Game &flown, uint64_t seed, std::span<const KeyPress> pres
     return tape;
 }
 
-TapeReplay replayTape(const Tape &tape)
+CampaignRecord tapeRecord(const Tape &tape)
 {
     const Grades &grades = tape.grades;
-    Game game(CampaignRecord{tape.level, grades.sensor, grades.fuel, grades.shield, false});
+    return CampaignRecord{tape.level, grades.sensor, grades.fuel, grades.shield, false};
+}
+
+int32_t ticksToFly(const TapeEnding &ending)
+{
+    // Escape lands before the tick the flight ends at, so a tape that quit flies into that tick
+    // to see it land.
+    return ending.outcome == TapeOutcome::Quit ? ending.ticks + 1 : ending.ticks;
+}
+
+TapeReplay replayTape(const Tape &tape)
+{
+    Game game(tapeRecord(tape));
     game.startLevelOnMap(tape.map, tape.seed);
     const FlightRun run = flyFlight(game, tape.presses, ticksToFly(tape.ending));
     TapeReplay replay{tapeEnding(run, game.flight()), {}};

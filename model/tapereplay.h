@@ -37,6 +37,12 @@ struct TapeReplay
     std::string mismatch; // empty when the tape reached its ending
 };
 
+// The campaign record a tape's level starts from: its level and grades, no upgrade due.
+CampaignRecord tapeRecord(const Tape &tape);
+// The ticks to fly a tape's presses for (flyFlight's maxTicks) so that it reaches its ending and
+// stops there: the ticks it ran, and for a tape that quit the tick its Escape lands before.
+int32_t ticksToFly(const TapeEnding &ending);
+
 // Starts the tape's level on its map with its grades and seed, as the game does, and flies its
 // presses up to the tick the tape ends at (and, for a tape that quit, the Escape at that tick).
 TapeReplay replayTape(const Tape &tape);

@@ -8,6 +8,7 @@
 #include "toolkit/dialogs.h"
 #include "ui_flightscreen.h"
 
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -64,11 +65,18 @@ void FlightScreen::showing()
 void FlightScreen::hiding()
 {
     m_tickTimer.setEnabled(false);
+    stopFlight({Outcome::None, m_ticksFlown, false});
 }
 
 void FlightScreen::closing()
 {
+    stopFlight({Outcome::None, m_ticksFlown, false});
     emit exitRequested(); // the window then hides, which stops the timer
+}
+
+void FlightScreen::playBack(std::vector<KeyPress> presses, int32_t maxTicks)
+{
+    m_playback = Playback{std::move(presses), maxTicks, 0};
 }
 
 void FlightScreen::paintEvent(QPaintEvent *event)
@@ -87,6 +95,11 @@ void FlightScreen::runLevelStart()
         m_scene.drawLevel(m_game.flight());
         m_ui->playfield->present();
         finishLevelStart();
+        m_ticksFlown = 0;
+        m_flying = true;
+        if (m_playback)
+            m_playback->next = 0;
+        emit flightStarted(m_seed);
         return;
     }
     // The box that reports the file must not open inside the show event: it opens as soon as
@@ -98,11 +111,12 @@ void FlightScreen::runLevelStart()
 
 void FlightScreen::startLevelInGame()
 {
+    m_seed = m_seedSource();
     if (m_levelMap) {
-        m_game.startLevelOnMap(*m_levelMap, m_seedSource());
+        m_game.startLevelOnMap(*m_levelMap, m_seed);
         m_levelRead = {};
     } else {
-        m_levelRead = m_game.startLevel(m_levelFile.toStdString(), m_seedSource());
+        m_levelRead = m_game.startLevel(m_levelFile.toStdString(), m_seed);
     }
 }
 
@@ -129,21 +143,39 @@ void FlightScreen::reportLevelFile()
     m_tickTimer.setEnabled(false);
     switch (m_levelRead.kind) {
     case LevelReadResult::Kind::Missing:
-        m_dialogs.showMessage(this,
-                              QStringLiteral("The Talvo.dat is missing, Talvo will terminate!"));
+        m_dialogs.showMessage(this, missingLevelFileText());
         emit exitRequested();
         finishLevelStart();
         break;
     case LevelReadResult::Kind::IoError:
         // Back to the briefing with nothing offered and the level unchanged; Continue reads the
         // file afresh. The ticks must not fly a half-read map meanwhile.
-        m_dialogs.ioError(this, QString::fromStdString(m_levelRead.message));
+        m_dialogs.ioError(this, levelFileErrorText());
         m_game.abandonLevel();
         emit levelAbandoned();
         break;
     case LevelReadResult::Kind::Loaded:
         break;
     }
+}
+
+// The looked-up file by the game's old words; a file the player named by its name, and why.
+QString FlightScreen::missingLevelFileText() const
+{
+    if (m_levelFileOrigin == LevelFileOrigin::LookedUp)
+        return QStringLiteral("The Talvo.dat is missing, Talvo will terminate!");
+    const QString reason = QFileInfo(m_levelFile).isDir() ? QStringLiteral("it is a directory")
+                                                          : QStringLiteral("no such file");
+    return QStringLiteral("The level file %1 cannot be read: %2. Talvo will terminate!")
+        .arg(m_levelFile, reason);
+}
+
+QString FlightScreen::levelFileErrorText() const
+{
+    const QString message = QString::fromStdString(m_levelRead.message);
+    if (m_levelFileOrigin == LevelFileOrigin::LookedUp)
+        return message;
+    return QStringLiteral("The level file %1 cannot be read: %2").arg(m_levelFile, message);
 }
 
 void FlightScreen::finishLevelStart()
@@ -164,13 +196,60 @@ void FlightScreen::keyPressEvent(QKeyEvent *event)
 void FlightScreen::keyDown(int qtKey)
 {
     reportLevelFile();
+    if (!m_playback) {
+        landKey(qtKey);
+    } else if (qtKey == Qt::Key_Escape) {
+        m_tickTimer.setEnabled(false);
+        stopFlight({Outcome::None, m_ticksFlown, false});
+        emit exitRequested();
+    }
+}
+
+// A key as the flight takes it, the player's or a recorded one.
+void FlightScreen::landKey(int qtKey)
+{
     if (qtKey == Qt::Key_Escape) {
-        if (m_game.quitAllowed())
+        if (m_flying)
+            emit keyLanded({m_ticksFlown, kRecordedEscape});
+        if (m_game.quitAllowed()) {
+            stopFlight({Outcome::None, m_ticksFlown, true});
             emit exitRequested();
+        }
     } else if (const auto direction = arrowDirection(qtKey)) {
+        if (m_flying)
+            emit keyLanded({m_ticksFlown, recordedKeyCode(*direction)});
         if (m_game.push(*direction))
             showFuel();
     }
+}
+
+// The recorded presses due before the coming tick land; false when the played-back flight is over
+// instead: its last tick run, or its Escape landed.
+bool FlightScreen::landRecordedPresses()
+{
+    Playback &playback = *m_playback;
+    if (m_ticksFlown >= playback.maxTicks) {
+        m_tickTimer.setEnabled(false);
+        stopFlight({Outcome::None, m_ticksFlown, false});
+        emit exitRequested();
+        return false;
+    }
+    for (; playback.next < playback.presses.size() &&
+           playback.presses[playback.next].tick <= m_ticksFlown;
+         ++playback.next) {
+        landKey(qtKeyForRecorded(playback.presses[playback.next].keyCode));
+        if (!m_flying)
+            return false;
+    }
+    return true;
+}
+
+void FlightScreen::stopFlight(const FlightRun &run)
+{
+    if (!m_flying)
+        return;
+    m_flying = false;
+    emit flightStopped(run);
 }
 
 void FlightScreen::tick()
@@ -179,9 +258,12 @@ void FlightScreen::tick()
         reportLevelFile();
         return;
     }
-    if (!m_levelReady)
+    if (!m_levelReady || !m_flying)
+        return;
+    if (m_playback && !landRecordedPresses())
         return;
     const TickResult tick = m_game.tick();
+    ++m_ticksFlown;
     showShield();
     m_scene.composeTickFrame(m_game.flight());
     // Only what changed goes to the screen; the rest of the band already shows it.
@@ -206,6 +288,7 @@ void FlightScreen::showShield()
 void FlightScreen::endLevel(Outcome outcome)
 {
     m_tickTimer.setEnabled(false);
+    stopFlight({outcome, m_ticksFlown, false});
     const QString level = QString::number(m_game.flight().level);
     switch (outcome) {
     case Outcome::Lost:

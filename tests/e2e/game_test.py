@@ -10,11 +10,13 @@ Configured through the environment (tests/e2e/CMakeLists.txt sets it):
   TALVO_UI_DIR       the form descriptions (briefingscreen.ui, flightscreen.ui)
 """
 
+import hashlib
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 
@@ -320,6 +322,55 @@ class GameTest(unittest.TestCase):
         self.x.focus(box)
         self.x.key("Return")
         self.assert_ended(game)
+
+    def test_record_then_watch(self):
+        # A flight recorded as the player flies it, then watched: the watch ends by itself where
+        # the flight quit, with the player's keys doing nothing meanwhile.
+        game = self.start_game(arguments=["--record", "tapes"])
+        flight = self.fly(game)
+        self.x.focus(flight)
+        self.x.key("Right")
+        time.sleep(0.5)
+        self.x.key("Left")
+        time.sleep(1.5)
+        self.x.key("Escape")
+        self.assert_ended(game)
+
+        tapes = os.path.join(self.workdir, "tapes")
+        names = os.listdir(tapes)
+        self.assertEqual(len(names), 1, names)
+        self.assertRegex(names[0], r"^\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d-level0\.tape$")
+        tape = os.path.join(tapes, names[0])
+        with open(tape) as f:
+            text = f.read()
+        with open(self.level_file, "rb") as f:
+            sha256 = hashlib.sha256(f.read()).hexdigest()
+        self.assertIn("\nlevel-set-sha256 %s\nlevel 0\n" % sha256, text)
+        self.assertEqual([line.split()[2] for line in text.splitlines() if line.startswith("press ")],
+                         ["right", "left", "escape"])
+        self.assertRegex(text, r"\nend quit \d+ [0-9a-f]{16}\n$")
+        replay = subprocess.run([environment("TALVO_LEVELS_TOOL"), "replay", tape],
+                                capture_output=True, text=True, timeout=60)
+        self.assertEqual(replay.returncode, 0, replay.stderr)
+
+        watch = Game(self.x, self.binary, self.workdir, ["--watch", tape])
+        self.addCleanup(watch.__exit__, None, None, None)
+        watched = self.x.wait_for_window(FLIGHT_TITLE)
+        self.x.focus(watched)
+        self.x.key("Down", "Down", "Up")
+        self.assertEqual(self.x.windows_titled(MISSING_TITLE), [], "no box for a flight that quit")
+        self.assert_ended(watch)
+
+    def test_a_file_that_is_no_tape_is_refused(self):
+        tape = os.path.join(self.workdir, "bad.tape")
+        with open(tape, "w") as f:
+            f.write("talvo-tape 2\n")
+        game = self.start_game(arguments=["--watch", "bad.tape"])
+        box = self.x.wait_for_window(MISSING_TITLE)
+        self.assertEqual(self.x.windows_titled(FLIGHT_TITLE), [], "nothing shown but the box")
+        self.x.focus(box)
+        self.x.key("Return")
+        self.assertEqual(game.wait_for_exit(15), 1, game.output())
 
     def test_exit_confirmation(self):
         game = self.start_game()

@@ -40,6 +40,51 @@ TEST_F(Lifecycle, MissingLevelFileShowsOneBoxAndEnds)
     EXPECT_EQ(flightScreen->scene().buffer().pixel(300, 300), qRgb(255, 255, 255));
 }
 
+// A level file the player named and the game cannot read is reported by its name and why; the
+// file the game looked up for itself keeps its old words.
+TEST_F(Lifecycle, ALevelFileThatCannotBeReadIsNamedWhenThePlayerNamedIt)
+{
+    const std::string missing = dir.file("mine.dat").string();
+    const std::string folder = dir.path().string();
+    const std::string shortFile = dir.write("short.dat", {7, 7, 7}).string();
+    struct Case
+    {
+        std::string path;
+        LevelFileOrigin origin;
+        Box box;
+        std::string text;
+        bool ends;
+    };
+    // The ends last: an exit request cannot be withdrawn.
+    const Case cases[] = {
+        {shortFile, LevelFileOrigin::LookedUp, Box::IoError, "Read beyond end of file", false},
+        {shortFile, LevelFileOrigin::Named, Box::IoError,
+         "The level file " + shortFile + " cannot be read: Read beyond end of file", false},
+        {missing, LevelFileOrigin::LookedUp, Box::Message,
+         "The Talvo.dat is missing, Talvo will terminate!", true},
+        {missing, LevelFileOrigin::Named, Box::Message,
+         "The level file " + missing + " cannot be read: no such file. Talvo will terminate!",
+         true},
+        {folder, LevelFileOrigin::Named, Box::Message,
+         "The level file " + folder + " cannot be read: it is a directory. Talvo will terminate!",
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        dialogs.calls.clear();
+        flightScreen->setLevelFile(QString::fromStdString(c.path), c.origin);
+        startFlight(briefingUi().continueButton);
+        ASSERT_EQ(dialogs.calls.size(), 1u);
+        EXPECT_EQ(dialogs.calls[0].kind, c.box);
+        EXPECT_EQ(dialogs.calls[0].text.toStdString(), c.text);
+        EXPECT_EQ(exitRequest().isRequested(), c.ends);
+        flightScreen->hide();
+        briefingScreen->show();
+        if (exitRequest().isRequested())
+            clearQuitRequest();
+    }
+}
+
 TEST_F(Lifecycle, ShortLevelFileGoesBackToTheBriefingAndContinueRetries)
 {
     // Level 0 flown and won, then level 1's record is cut short.
