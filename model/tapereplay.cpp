@@ -105,7 +105,7 @@ Tape recordTape(const Game &flown, uint64_t seed, std::span<const KeyPress> pres
 TapeReplay replayTape(const Tape &tape)
 {
     const Grades &grades = tape.grades;
-    Game game(CampaignRecord{tape.level, grades.sensor, grades.fuel, grades.shield, false});
+    Game game(CampaignRecord{tape.level, grades.sensor, grades.fuel, grades.shield, true});
     game.startLevelOnMap(tape.map, tape.seed);
     const FlightRun run = flyFlight(game, tape.presses, ticksToFly(tape.ending));
     TapeReplay replay{tapeEnding(run, game.flight()), {}};

@@ -538,7 +538,7 @@ TEST(SceneFlight, TickFramesEqualAFreshCompositionAndReportEveryChange)
     for (int r = 0; r < kRows; ++r)
         map[size_t(mapIndex(11, r))] = kTileBeacon;
     map[size_t(mapIndex(6, 9))] = kTileStart;
-    Game game(CampaignRecord{6, 1, 3, 3, false});
+    Game game(CampaignRecord{6, 1, 3, 3, true});
     game.startLevelOnMap(map, 2024);
     Flight flight = game.flight();
     ASSERT_GE(flight.lastBot, 30);
