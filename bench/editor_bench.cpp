@@ -54,7 +54,7 @@ TileMap shippedLevel9()
 void paintNextTile(TileMap &map, int32_t step)
 {
     uint8_t &tile = map[size_t(mapIndex(1 + step % 21, 5))];
-    tile = tile == kTileSolid ? kTileFloor : kTileSolid;
+    tile = tile == kTileGreyFloor ? kTileFloor : kTileGreyFloor;
 }
 
 void BM_LevelPictureFresh(benchmark::State &state)
@@ -151,7 +151,7 @@ void BM_EditorProofAfterEdits(benchmark::State &state)
     std::vector<double> route, first, all;
     uint8_t code = kTileFloor;
     auto edit = [&] {
-        code = code == kTileFloor ? kTileSolid : kTileFloor;
+        code = code == kTileFloor ? kTileGreyFloor : kTileFloor;
         window.ui().codeSpin->setValue(code);
         window.ui().codeButton->click();
         window.paintStroke({*spot});

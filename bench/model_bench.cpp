@@ -14,7 +14,7 @@ void BM_FlightTick40Bots(benchmark::State &state)
     map.fill(kTileHaven); // bots drain nothing on a haven, so the flight never ends
     map[size_t(mapIndex(11, 9))] = kTileStart;
     map[size_t(mapIndex(3, 3))] = kTileBeacon; // never reached; the goal tile is absent too
-    Game game(CampaignRecord{6, 3, 3, 3, false});
+    Game game(CampaignRecord{6, 3, 3, 3, true});
     game.startLevelOnMap(map, 99);
     Flight flight = game.flight();
     flight.goalX = flight.goalY = -1000;

@@ -25,7 +25,7 @@ struct Parade
         for (size_t i = 0; i < map.size(); ++i)
             map[i] = uint8_t(i * 7 % 16); // obstacles, floor and markers all over
         map[size_t(mapIndex(11, 9))] = kTileStart;
-        Game game(CampaignRecord{6, 3, 3, 3, false});
+        Game game(CampaignRecord{6, 3, 3, 3, true});
         game.startLevelOnMap(map, 99);
         flight = game.flight();
         flight.lastBot = 39;

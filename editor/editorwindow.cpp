@@ -200,7 +200,7 @@ void EditorWindow::giveActionsIcons()
     use(m_ui->actionHowTo, "help-contents", QStyle::SP_DialogHelpButton);
     // The tools show the game's own tiles: a wall to paint, a block to fill, a beacon to pick.
     m_ui->actionPaint->setIcon(m_palette->tileIcon(2));
-    m_ui->actionFill->setIcon(m_palette->tileIcon(kTileSolid));
+    m_ui->actionFill->setIcon(m_palette->tileIcon(kTileGreyFloor));
     m_ui->actionPick->setIcon(m_palette->tileIcon(kTileBeacon));
     m_ui->toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }

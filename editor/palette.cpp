@@ -38,7 +38,7 @@ int32_t paletteGroup(const TileKind &kind)
 {
     if (kind.code == kTileFloor)
         return 0;
-    if (kind.code == kTileSolid)
+    if (kind.code == kTileGreyFloor)
         return 4;
     switch (kind.role) {
     case TileRole::Wall:

@@ -8,7 +8,7 @@ namespace talvo::editor {
 QString tileName(uint8_t code)
 {
     // Drawn grey like a wall, yet the vessel flies over it: say so wherever it is named.
-    if (code == kTileSolid)
+    if (code == kTileGreyFloor)
         return QStringLiteral("grey floor, looks solid but is free");
     if (code < kTilePictures)
         return QString::fromLatin1(kTileKinds[code].name.data(),
@@ -18,7 +18,7 @@ QString tileName(uint8_t code)
 
 QString tileEffect(uint8_t code)
 {
-    if (code == kTileSolid)
+    if (code == kTileGreyFloor)
         return QStringLiteral("Drawn grey like a wall, but the vessel flies over it.");
     switch (tileRole(code)) {
     case TileRole::Free:

@@ -92,7 +92,7 @@ CampaignRecord startingRecord(int32_t level)
 {
     CampaignRecord record;
     record.level = level;
-    record.noUpgradeDue = false;
+    record.upgradeDue = true;
     return record;
 }
 

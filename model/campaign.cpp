@@ -11,7 +11,7 @@ ContinueResult campaignContinue(CampaignRecord &record, Upgrade checked, Upgrade
 {
     if (applied)
         *applied = Upgrade::None;
-    if (!record.noUpgradeDue) {
+    if (record.upgradeDue) {
         switch (checked) {
         case Upgrade::Sensor:
             ++record.sensorGrade;
@@ -28,14 +28,14 @@ ContinueResult campaignContinue(CampaignRecord &record, Upgrade checked, Upgrade
         if (applied)
             *applied = checked;
     }
-    record.noUpgradeDue = false;
+    record.upgradeDue = true;
     return ContinueResult::StartFlight;
 }
 
 void campaignRestart(CampaignRecord &record)
 {
     record = CampaignRecord{};
-    record.noUpgradeDue = false;
+    record.upgradeDue = true;
 }
 
 void concludeLevel(CampaignRecord &record, Outcome outcome)
@@ -43,7 +43,7 @@ void concludeLevel(CampaignRecord &record, Outcome outcome)
     switch (outcome) {
     case Outcome::Lost:
     case Outcome::Completed:
-        record.noUpgradeDue = true;
+        record.upgradeDue = false;
         break;
     case Outcome::Won:
         if (record.level < kLastLevel)
@@ -67,7 +67,7 @@ UpgradeOptions upgradeOptions(const CampaignRecord &record)
         options.checked = Upgrade::Fuel;
     if (options.shieldEnabled)
         options.checked = Upgrade::Shield;
-    if (record.noUpgradeDue)
+    if (!record.upgradeDue)
         options.sensorEnabled = options.fuelEnabled = options.shieldEnabled = false;
     return options;
 }

@@ -31,9 +31,9 @@ struct CampaignRecord
     int32_t sensorGrade = kSensorGradeStart;
     int32_t fuelGrade = kSupplyGradeStart;
     int32_t shieldGrade = kSupplyGradeStart;
-    // True until a level is won: at the start, after a loss, after the last level, and after a
-    // level file that could not be read.
-    bool noUpgradeDue = true;
+    // Whether the briefing offers an upgrade: true once a level is won, false at the start, after
+    // a loss, after the last level, and after a level file that could not be read.
+    bool upgradeDue = false;
 
     Grades grades() const { return {sensorGrade, fuelGrade, shieldGrade}; }
 

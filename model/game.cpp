@@ -48,14 +48,14 @@ void Game::startLevelOnMap(const TileMap &map, uint64_t seed, Bots bots)
 
 Game Game::withoutBots(const TileMap &map, int32_t level, int32_t fuelGrade)
 {
-    Game game(CampaignRecord{level, kSensorGradeStart, fuelGrade, kSupplyGradeStart, false});
+    Game game(CampaignRecord{level, kSensorGradeStart, fuelGrade, kSupplyGradeStart, true});
     game.startLevelOnMap(map, 0, Bots::None);
     return game;
 }
 
 void Game::abandonLevel()
 {
-    m_record.noUpgradeDue = true;
+    m_record.upgradeDue = false;
 }
 
 TickResult Game::tick()

@@ -98,7 +98,7 @@ Tape recordTape(const Game &flown, uint64_t seed, std::span<const KeyPress> pres
 CampaignRecord tapeRecord(const Tape &tape)
 {
     const Grades &grades = tape.grades;
-    return CampaignRecord{tape.level, grades.sensor, grades.fuel, grades.shield, false};
+    return CampaignRecord{tape.level, grades.sensor, grades.fuel, grades.shield, true};
 }
 
 int32_t ticksToFly(const TapeEnding &ending)

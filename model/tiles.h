@@ -70,7 +70,7 @@ constexpr TileRole tileRole(uint8_t code)
 // Tile codes with a part of their own in the rules.
 inline constexpr uint8_t kTileBeacon = 3;
 inline constexpr uint8_t kTileHaven = 7;
-inline constexpr uint8_t kTileSolid = 14; // drawn grey, but free
+inline constexpr uint8_t kTileGreyFloor = 14; // drawn grey, but free
 inline constexpr uint8_t kTileFloor = 15;
 inline constexpr uint8_t kTileStart = 21;
 inline constexpr uint8_t kTileGoal = 23;

@@ -184,7 +184,7 @@ void BriefingScreen::exitClicked()
 
 void BriefingScreen::explainUpgradeSquares()
 {
-    if (m_game.record().noUpgradeDue)
+    if (!m_game.record().upgradeDue)
         m_dialogs.information(this, QStringLiteral("No upgrade available."));
     else
         m_dialogs.information(this, QStringLiteral("Choose upgrade to the left. The "

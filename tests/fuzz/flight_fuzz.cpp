@@ -223,7 +223,7 @@ private:
             check(m_flight.frame == VesselFrame::Destroyed && m_flight.vessel.dx == 0 &&
                       m_flight.vessel.dy == 0,
                   "a lost vessel is destroyed and stopped");
-            check(m_record.noUpgradeDue, "a lost level offers no upgrade");
+            check(!m_record.upgradeDue, "a lost level offers no upgrade");
         }
         if (result.outcome == Outcome::Won)
             check(m_record.level == recordBefore.level + 1, "a won level moves on to the next");

@@ -41,7 +41,7 @@ TEST_F(BuiltLevels, EachIsWonByItsRouteWithTheStartingFuelAndNoBots)
 
         // As after a restart: no upgrade taken.
         Game game(
-            CampaignRecord{level, kSensorGradeStart, kSupplyGradeStart, kSupplyGradeStart, false});
+            CampaignRecord{level, kSensorGradeStart, kSupplyGradeStart, kSupplyGradeStart, true});
         game.startLevelOnMap(s_maps[size_t(level)], 1234 + uint64_t(level), Game::Bots::None);
         const Flight &flight = game.flight();
         const int32_t fuel = flight.fuel;

@@ -164,7 +164,7 @@ TEST(CheckLevel, FlightFaultsNameTheirTile)
 TEST(CheckLevel, ASolidLookingTileIsOpenToTheVessel)
 {
     // Code 14 is drawn grey but stops nothing, so it cannot close the frame.
-    const LevelReport report = checkLevel(goodLevel().set(22, 8, kTileSolid), 0);
+    const LevelReport report = checkLevel(goodLevel().set(22, 8, kTileGreyFloor), 0);
     ASSERT_EQ(report.failures.size(), 1u) << allFailures(report);
     EXPECT_EQ(report.failures[0],
               "level 0, column 22, row 8: the vessel can leave the playfield from here");

@@ -65,7 +65,7 @@ TEST(Playtest, CampaignGradesAreWhatTheBriefingPreselects)
         EXPECT_EQ(r.sensorGrade, expected[level][0]);
         EXPECT_EQ(r.fuelGrade, expected[level][1]);
         EXPECT_EQ(r.shieldGrade, expected[level][2]);
-        EXPECT_FALSE(r.noUpgradeDue);
+        EXPECT_TRUE(r.upgradeDue);
     }
     const CampaignRecord start = startingRecord(4);
     EXPECT_EQ(start.level, 4);

@@ -101,7 +101,7 @@ TEST(Solver, RoutesWinWhenFlownThroughTheModel)
         for (int32_t grade : {kSupplyGradeStart, kSupplyGradeLimit}) {
             const auto route = solveLevel(map, 0, grade);
             ASSERT_TRUE(route);
-            Game game(CampaignRecord{0, kSensorGradeStart, grade, kSupplyGradeStart, false});
+            Game game(CampaignRecord{0, kSensorGradeStart, grade, kSupplyGradeStart, true});
             const FlightRun run = fly(map, *route, game);
             const Flight &flight = game.flight();
             const int32_t fuel = grade == kSupplyGradeStart ? 150 : 600;

@@ -18,7 +18,7 @@ TEST(Allocation, FlightTicksAndPushesAllocateNothing)
     map[size_t(mapIndex(20, 16))] = kTileGoal;
     map[size_t(mapIndex(12, 9))] = 8;
     map[size_t(mapIndex(6, 3))] = kTileBeacon;
-    Game game(CampaignRecord{6, 2, 3, 3, false}); // 40 live bots, turbo
+    Game game(CampaignRecord{6, 2, 3, 3, true}); // 40 live bots, turbo
     game.startLevelOnMap(map, 123);
 
     const long before = test::allocationCount();

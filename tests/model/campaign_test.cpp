@@ -6,14 +6,14 @@
 namespace talvo {
 namespace {
 
-CampaignRecord record(int32_t level, int32_t sensor, int32_t fuel, int32_t shield, bool hit)
+CampaignRecord record(int32_t level, int32_t sensor, int32_t fuel, int32_t shield, bool upgradeDue)
 {
-    return CampaignRecord{level, sensor, fuel, shield, hit};
+    return CampaignRecord{level, sensor, fuel, shield, upgradeDue};
 }
 
 TEST(Campaign, StartsAtLevelZeroWithNoUpgradeDue)
 {
-    EXPECT_EQ(CampaignRecord{}, record(0, 0, 6, 6, true));
+    EXPECT_EQ(CampaignRecord{}, record(0, 0, 6, 6, false));
 }
 
 TEST(Campaign, Continue)
@@ -28,18 +28,18 @@ TEST(Campaign, Continue)
         Upgrade applied;
     };
     const Case cases[] = {
-        {"intro", record(0, 0, 6, 6, true), Upgrade::None, ContinueResult::StartFlight,
-         record(0, 0, 6, 6, false), Upgrade::None},
-        {"retryIgnoresOption", record(4, 1, 5, 6, true), Upgrade::Shield,
-         ContinueResult::StartFlight, record(4, 1, 5, 6, false), Upgrade::None},
-        {"sensor", record(1, 0, 6, 6, false), Upgrade::Sensor, ContinueResult::StartFlight,
-         record(1, 1, 6, 6, false), Upgrade::Sensor},
-        {"fuel", record(4, 0, 6, 6, false), Upgrade::Fuel, ContinueResult::StartFlight,
-         record(4, 0, 5, 6, false), Upgrade::Fuel},
-        {"shield", record(1, 0, 6, 6, false), Upgrade::Shield, ContinueResult::StartFlight,
-         record(1, 0, 6, 5, false), Upgrade::Shield},
-        {"noneChosen", record(2, 0, 6, 5, false), Upgrade::None, ContinueResult::UpgradeMissing,
-         record(2, 0, 6, 5, false), Upgrade::None},
+        {"intro", record(0, 0, 6, 6, false), Upgrade::None, ContinueResult::StartFlight,
+         record(0, 0, 6, 6, true), Upgrade::None},
+        {"retryIgnoresOption", record(4, 1, 5, 6, false), Upgrade::Shield,
+         ContinueResult::StartFlight, record(4, 1, 5, 6, true), Upgrade::None},
+        {"sensor", record(1, 0, 6, 6, true), Upgrade::Sensor, ContinueResult::StartFlight,
+         record(1, 1, 6, 6, true), Upgrade::Sensor},
+        {"fuel", record(4, 0, 6, 6, true), Upgrade::Fuel, ContinueResult::StartFlight,
+         record(4, 0, 5, 6, true), Upgrade::Fuel},
+        {"shield", record(1, 0, 6, 6, true), Upgrade::Shield, ContinueResult::StartFlight,
+         record(1, 0, 6, 5, true), Upgrade::Shield},
+        {"noneChosen", record(2, 0, 6, 5, true), Upgrade::None, ContinueResult::UpgradeMissing,
+         record(2, 0, 6, 5, true), Upgrade::None},
     };
     for (const Case &c : cases) {
         CampaignRecord r = c.before;
@@ -59,13 +59,13 @@ TEST(Campaign, OutcomesAndRestart)
         CampaignRecord after;
     };
     const Case cases[] = {
-        {record(5, 2, 4, 3, false), Outcome::Lost, record(5, 2, 4, 3, true)},
-        {record(9, 3, 3, 3, false), Outcome::Completed, record(9, 3, 3, 3, true)},
-        {record(3, 0, 6, 5, false), Outcome::Won, record(4, 0, 6, 5, false)},
-        {record(8, 1, 4, 5, false), Outcome::Won, record(9, 1, 4, 5, false)},
+        {record(5, 2, 4, 3, true), Outcome::Lost, record(5, 2, 4, 3, false)},
+        {record(9, 3, 3, 3, true), Outcome::Completed, record(9, 3, 3, 3, false)},
+        {record(3, 0, 6, 5, true), Outcome::Won, record(4, 0, 6, 5, true)},
+        {record(8, 1, 4, 5, true), Outcome::Won, record(9, 1, 4, 5, true)},
         // The tick reports Completed on level 9; a Won there still goes no further.
-        {record(9, 2, 3, 4, false), Outcome::Won, record(9, 2, 3, 4, false)},
-        {record(3, 0, 6, 5, false), Outcome::None, record(3, 0, 6, 5, false)},
+        {record(9, 2, 3, 4, true), Outcome::Won, record(9, 2, 3, 4, true)},
+        {record(3, 0, 6, 5, true), Outcome::None, record(3, 0, 6, 5, true)},
     };
     for (const Case &c : cases) {
         CampaignRecord r = c.before;
@@ -74,9 +74,9 @@ TEST(Campaign, OutcomesAndRestart)
     }
 
     for (CampaignRecord any :
-         {record(9, 3, 3, 3, true), record(4, 1, 5, 4, false), CampaignRecord{}}) {
+         {record(9, 3, 3, 3, false), record(4, 1, 5, 4, true), CampaignRecord{}}) {
         campaignRestart(any);
-        EXPECT_EQ(any, record(0, 0, 6, 6, false)) << "restart leaves the marker at 0, not 1";
+        EXPECT_EQ(any, record(0, 0, 6, 6, true)) << "restart leaves the marker at 0, not 1";
     }
 }
 
@@ -88,19 +88,19 @@ TEST(Campaign, UpgradeOptionsOnShowing)
         UpgradeOptions options;
     };
     const Case cases[] = {
-        {record(1, 0, 6, 6, false), {true, true, true, Upgrade::Shield}},
-        {record(4, 0, 6, 3, false), {true, true, false, Upgrade::Fuel}},
-        {record(7, 1, 3, 3, false), {true, false, false, Upgrade::Sensor}},
-        {record(8, 3, 4, 3, false), {false, true, false, Upgrade::Fuel}},
-        {record(8, 3, 3, 5, false), {false, false, true, Upgrade::Shield}},
-        {record(9, 3, 3, 3, false), {false, false, false, Upgrade::None}},
+        {record(1, 0, 6, 6, true), {true, true, true, Upgrade::Shield}},
+        {record(4, 0, 6, 3, true), {true, true, false, Upgrade::Fuel}},
+        {record(7, 1, 3, 3, true), {true, false, false, Upgrade::Sensor}},
+        {record(8, 3, 4, 3, true), {false, true, false, Upgrade::Fuel}},
+        {record(8, 3, 3, 5, true), {false, false, true, Upgrade::Shield}},
+        {record(9, 3, 3, 3, true), {false, false, false, Upgrade::None}},
         // No upgrade due: everything greyed, the default still checked.
-        {record(2, 0, 6, 6, true), {false, false, false, Upgrade::Shield}},
-        {record(9, 2, 3, 3, true), {false, false, false, Upgrade::Sensor}},
+        {record(2, 0, 6, 6, false), {false, false, false, Upgrade::Shield}},
+        {record(9, 2, 3, 3, false), {false, false, false, Upgrade::Sensor}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(upgradeOptions(c.r), c.options)
-            << c.r.sensorGrade << c.r.fuelGrade << c.r.shieldGrade << c.r.noUpgradeDue;
+            << c.r.sensorGrade << c.r.fuelGrade << c.r.shieldGrade << c.r.upgradeDue;
 }
 
 TEST(Campaign, UpgradesTakenOfEachKind)

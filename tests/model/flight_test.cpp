@@ -266,7 +266,7 @@ TEST(LevelStart, FindsThePadsPlacesTheBotsFromTheSeedAndResetsTheFrame)
 {
     // A wall right above the start: a push up loses the first flight there.
     const TileMap map = floorMap({{4, 4, kTileStart}, {10, 12, kTileGoal}, {3, 2, 2}});
-    Game game(CampaignRecord{3, 0, 6, 6, false});
+    Game game(CampaignRecord{3, 0, 6, 6, true});
     game.startLevelOnMap(map, 7);
     game.push(Direction::Up);
     Outcome outcome = Outcome::None;
@@ -295,7 +295,7 @@ TEST(LevelStart, FindsThePadsPlacesTheBotsFromTheSeedAndResetsTheFrame)
 TEST(LevelStart, WithoutBotsNoSlotIsLive)
 {
     const TileMap map = floorMap({{4, 4, kTileStart}, {20, 16, kTileGoal}});
-    Game game(CampaignRecord{3, 0, 6, 6, false});
+    Game game(CampaignRecord{3, 0, 6, 6, true});
     game.startLevelOnMap(map, 7, Game::Bots::None);
     EXPECT_EQ(game.flight().lastBot, -1);
 

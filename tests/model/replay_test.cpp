@@ -46,7 +46,7 @@ struct Trace
 Trace fly(uint64_t seed, const std::vector<KeyPress> &presses)
 {
     Trace trace;
-    Game game(CampaignRecord{3, 1, 4, 5, false});
+    Game game(CampaignRecord{3, 1, 4, 5, true});
     game.startLevelOnMap(busyMap(), seed);
     size_t next = 0;
     for (int32_t tick = 0; tick < 600; ++tick) {
@@ -76,7 +76,7 @@ TEST(Replay, WholeFlightEqualsTickByTick)
     const auto presses = scriptedPresses(5);
     const Trace stepwise = fly(31, presses);
 
-    Game game(CampaignRecord{3, 1, 4, 5, false});
+    Game game(CampaignRecord{3, 1, 4, 5, true});
     game.startLevelOnMap(busyMap(), 31);
     const FlightRun run = flyFlight(game, presses, 600);
     EXPECT_EQ(run.ticks, stepwise.ticks);
@@ -150,25 +150,25 @@ TEST(Replay, GoldenFlights)
     const Golden flights[] = {
         // Right along row 5 over the beacon and the haven, then down to the goal at (468, 312).
         {"win",
-         {3, 1, 4, 5, false},
+         {3, 1, 4, 5, true},
          2024,
          {{0, kRecordedRight}, {365, kRecordedLeft}, {365, kRecordedDown}},
          {Outcome::Won, 513, 468, 303, 0, 0, 447, 138, 7686641284097035233u}},
         // Hovering on the start pad among level 6's forty bots until they wear the shield out.
         {"bots",
-         {6, 0, 6, 6, false},
+         {6, 0, 6, 6, true},
          7,
          {},
          {Outcome::Lost, 459, 103, 155, 0, 0, 150, 0, 13908163051238386677u}},
         // Up into the wall of row 1: every live bot drains the shield while the vessel touches it.
         {"wall",
-         {3, 0, 6, 6, false},
+         {3, 0, 6, 6, true},
          99,
          {{0, kRecordedUp}},
          {Outcome::Lost, 105, 103, 51, 0, 0, 149, 0, 7474622579597180309u}},
         // The same way as the win at two pixels per tick, with the turbo of fuel grade 3.
         {"turbo",
-         {5, 2, 3, 6, false},
+         {5, 2, 3, 6, true},
          31337,
          {{0, kRecordedRight},
           {0, kRecordedRight},

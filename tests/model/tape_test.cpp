@@ -15,7 +15,7 @@ namespace {
 // ticks. The letter is no key and the push at tick 25 comes after the end: neither is taped.
 Tape shortFlight()
 {
-    Game game(CampaignRecord{2, 1, 5, 5, false});
+    Game game(CampaignRecord{2, 1, 5, 5, true});
     game.startLevelOnMap(test::havenMap(), 7);
     const std::vector<KeyPress> presses = {{0, kRecordedRight}, {3, 'A'}, {25, kRecordedLeft}};
     const FlightRun run = flyFlight(game, presses, 100);

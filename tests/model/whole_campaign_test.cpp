@@ -29,7 +29,7 @@ protected:
     Outcome fly(Upgrade option, const std::vector<KeyPress> &presses, const Expected &e)
     {
         EXPECT_EQ(game.continueWith(option), ContinueResult::StartFlight);
-        EXPECT_FALSE(game.record().noUpgradeDue);
+        EXPECT_TRUE(game.record().upgradeDue);
         return flyCurrent(presses, e);
     }
 
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(WholeCampaign, FromTheIntroToTheEndAndAgain)
 {
-    ASSERT_EQ(record, (CampaignRecord{0, 0, 6, 6, true}));
+    ASSERT_EQ(record, (CampaignRecord{0, 0, 6, 6, false}));
 
     // Flight by flight: the option taken at the briefing before it, the options the briefing
     // offered (after the first win), the parameters it flew with and the record it left.
@@ -78,54 +78,54 @@ TEST_F(WholeCampaign, FromTheIntroToTheEndAndAgain)
         return UpgradeOptions{true, true, true, checked};
     };
     const Step steps[] = {
-        {Upgrade::None, false, {}, {50, 100, 15, 150, 150, false}, {1, 0, 6, 6, false}},
+        {Upgrade::None, false, {}, {50, 100, 15, 150, 150, false}, {1, 0, 6, 6, true}},
         {Upgrade::Shield,
          false,
          all(Upgrade::Shield),
          {50, 100, 19, 150, 300, false},
-         {2, 0, 6, 5, false}},
+         {2, 0, 6, 5, true}},
         {Upgrade::Fuel,
          false,
          all(Upgrade::Shield),
          {50, 100, 23, 300, 300, false},
-         {3, 0, 5, 5, false}},
+         {3, 0, 5, 5, true}},
         {Upgrade::Sensor,
          false,
          all(Upgrade::Shield),
          {65, 130, 27, 300, 300, false},
-         {4, 1, 5, 5, false}},
+         {4, 1, 5, 5, true}},
         // Level 4 is lost against the wall (the upgrade was taken before it), then retried with
         // no upgrade offered.
         {Upgrade::Fuel,
          true,
          all(Upgrade::Shield),
          {65, 130, 31, 450, 300, true},
-         {4, 1, 4, 5, true}},
+         {4, 1, 4, 5, false}},
         {Upgrade::Shield,
          false,
          {false, false, false, Upgrade::Shield},
          {65, 130, 31, 450, 300, true},
-         {5, 1, 4, 5, false}},
+         {5, 1, 4, 5, true}},
         {Upgrade::Shield,
          false,
          all(Upgrade::Shield),
          {65, 130, 35, 450, 450, true},
-         {6, 1, 4, 4, false}},
+         {6, 1, 4, 4, true}},
         {Upgrade::Sensor,
          false,
          all(Upgrade::Shield),
          {80, 160, 39, 450, 450, true},
-         {7, 2, 4, 4, false}},
+         {7, 2, 4, 4, true}},
         {Upgrade::Fuel,
          false,
          all(Upgrade::Shield),
          {80, 160, 30, 600, 450, true},
-         {8, 2, 3, 4, false}},
+         {8, 2, 3, 4, true}},
         {Upgrade::Shield,
          false,
          {true, false, true, Upgrade::Shield},
          {80, 160, 30, 600, 600, true},
-         {9, 2, 3, 3, false}},
+         {9, 2, 3, 3, true}},
     };
     for (const Step &step : steps) {
         const int32_t level = record.level;
@@ -144,17 +144,17 @@ TEST_F(WholeCampaign, FromTheIntroToTheEndAndAgain)
     const Expected everyUpgrade{95, 190, 30, 600, 600, true};
     EXPECT_EQ(upgradeOptions(record), (UpgradeOptions{true, false, false, Upgrade::Sensor}));
     ASSERT_EQ(fly(Upgrade::Sensor, kToTheGoal, everyUpgrade), Outcome::Completed);
-    EXPECT_EQ(record, (CampaignRecord{9, 3, 3, 3, true}));
+    EXPECT_EQ(record, (CampaignRecord{9, 3, 3, 3, false}));
 
     // Continue replays level 9 without an upgrade, and completes the game again.
     ASSERT_EQ(fly(Upgrade::Sensor, kToTheGoal, everyUpgrade), Outcome::Completed);
-    EXPECT_EQ(record, (CampaignRecord{9, 3, 3, 3, true}));
+    EXPECT_EQ(record, (CampaignRecord{9, 3, 3, 3, false}));
 
     // Restart: level 0 at once with everything reset, and a win makes an upgrade due.
     game.restart();
-    EXPECT_EQ(record, (CampaignRecord{0, 0, 6, 6, false}));
+    EXPECT_EQ(record, (CampaignRecord{0, 0, 6, 6, true}));
     ASSERT_EQ(flyCurrent(kToTheGoal, {50, 100, 15, 150, 150, false}), Outcome::Won);
-    EXPECT_EQ(record, (CampaignRecord{1, 0, 6, 6, false}));
+    EXPECT_EQ(record, (CampaignRecord{1, 0, 6, 6, true}));
     EXPECT_EQ(upgradeOptions(record).checked, Upgrade::Shield);
 }
 
@@ -164,19 +164,19 @@ TEST_F(WholeCampaign, ALevelAbandonedAfterAnUpgradeOffersNoOther)
 {
     ASSERT_EQ(fly(Upgrade::None, kToTheGoal, {50, 100, 15, 150, 150, false}), Outcome::Won);
     ASSERT_EQ(game.continueWith(Upgrade::Shield), ContinueResult::StartFlight);
-    EXPECT_EQ(record, (CampaignRecord{1, 0, 6, 5, false}));
+    EXPECT_EQ(record, (CampaignRecord{1, 0, 6, 5, true}));
 
     test::TempDir dir;
     const auto path = dir.write(kLevelFileName, std::vector<unsigned char>(100, kTileFloor));
     ASSERT_EQ(game.startLevel(path, 1).kind, LevelReadResult::Kind::IoError);
     game.abandonLevel();
-    EXPECT_EQ(record, (CampaignRecord{1, 0, 6, 5, true}));
+    EXPECT_EQ(record, (CampaignRecord{1, 0, 6, 5, false}));
     EXPECT_EQ(upgradeOptions(record), (UpgradeOptions{false, false, false, Upgrade::Shield}));
 
     Upgrade applied = Upgrade::Sensor;
     EXPECT_EQ(game.continueWith(Upgrade::Shield, &applied), ContinueResult::StartFlight);
     EXPECT_EQ(applied, Upgrade::None);
-    EXPECT_EQ(record, (CampaignRecord{1, 0, 6, 5, false}));
+    EXPECT_EQ(record, (CampaignRecord{1, 0, 6, 5, true}));
 }
 
 TEST_F(WholeCampaign, NoChosenUpgradeChangesNothing)

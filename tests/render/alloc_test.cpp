@@ -16,7 +16,7 @@ TEST(Allocation, TickFramesAllocateNothing)
     map[size_t(mapIndex(8, 9))] = kTileStart;
     for (int32_t r = 0; r < kRows; ++r)
         map[size_t(mapIndex(14, r))] = kTileBeacon; // every far bot a blip while on it
-    Game game(CampaignRecord{6, 2, 3, 3, false});
+    Game game(CampaignRecord{6, 2, 3, 3, true});
     game.startLevelOnMap(map, 77);
     Flight flight = game.flight();
     flight.goalX = flight.goalY = -1000;

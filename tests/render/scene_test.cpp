@@ -203,7 +203,7 @@ TEST(SceneMap, LeadingCodesAbove23KeepThePreviousLevelsPicture)
     const SpriteSheets sheets = tellingSheets();
     Scene scene(sheets);
     Flight flight = floorGame();
-    flight.map.fill(kTileSolid);
+    flight.map.fill(kTileGreyFloor);
     scene.drawLevel(flight);
     flight.map.fill(kTileFloor);
     flight.map[size_t(mapIndex(0, 0))] = 60;
@@ -211,7 +211,7 @@ TEST(SceneMap, LeadingCodesAbove23KeepThePreviousLevelsPicture)
     scene.drawLevel(flight);
     expectSameImage(background(scene),
                     expectedBackground(sheets.tiles, background(scene), [](int c, int r) {
-                        return r == 0 && c < 2 ? int(kTileSolid) : int(kTileFloor);
+                        return r == 0 && c < 2 ? int(kTileGreyFloor) : int(kTileFloor);
                     }));
 }
 
@@ -478,7 +478,7 @@ TEST(SceneBlip, ShowsItsOwnGreyAndBlueOverFloorAndObstacle)
     Flight flight = floorGame();
     for (int r = 0; r < kRows; ++r)
         for (int c = 12; c < kColumns; ++c)
-            flight.map[size_t(mapIndex(c, r))] = kTileSolid;
+            flight.map[size_t(mapIndex(c, r))] = kTileGreyFloor;
     flight.vessel.x = 300;
     flight.vessel.y = 60;
     flight.lastBot = 1;
@@ -538,7 +538,7 @@ TEST(SceneFlight, TickFramesEqualAFreshCompositionAndReportEveryChange)
     for (int r = 0; r < kRows; ++r)
         map[size_t(mapIndex(11, r))] = kTileBeacon;
     map[size_t(mapIndex(6, 9))] = kTileStart;
-    Game game(CampaignRecord{6, 1, 3, 3, false});
+    Game game(CampaignRecord{6, 1, 3, 3, true});
     game.startLevelOnMap(map, 2024);
     Flight flight = game.flight();
     ASSERT_GE(flight.lastBot, 30);

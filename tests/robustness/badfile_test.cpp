@@ -225,7 +225,7 @@ class BadLevelFile : public Screens
 protected:
     void continueAt(int32_t level)
     {
-        program->resumeGame(CampaignRecord{level, 0, 6, 6, true}); // a lost flight: none due
+        program->resumeGame(CampaignRecord{level, 0, 6, 6, false}); // a lost flight: none due
         startFlight(briefingUi().continueButton);
     }
 

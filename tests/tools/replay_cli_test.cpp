@@ -21,7 +21,7 @@ using talvo::test::ToolRun;
 // One push right on the haven map: the goal in 19 ticks.
 Tape hopToTheGoal()
 {
-    Game game(CampaignRecord{2, 1, 5, 5, false});
+    Game game(CampaignRecord{2, 1, 5, 5, true});
     game.startLevelOnMap(test::havenMap(), 7);
     const std::vector<KeyPress> presses = {{0, kRecordedRight}};
     const FlightRun run = flyFlight(game, presses, 100);

@@ -66,7 +66,7 @@ TEST_F(Briefing, TheIntro)
     expectTexts(kIntroTexts);
     EXPECT_EQ(optionsEnabled(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(checkedOption(), nullptr);
-    EXPECT_EQ(record(), (CampaignRecord{0, 0, 6, 6, true}));
+    EXPECT_EQ(record(), (CampaignRecord{0, 0, 6, 6, false}));
     EXPECT_EQ(controlColor(briefingScreen), BgrColor(16766442));
     EXPECT_EQ(controlColor(briefingUi().briefingPanel), BgrColor(16756439));
     EXPECT_EQ(briefingScreen->focusWidget(), briefingUi().continueButton);
@@ -96,7 +96,7 @@ TEST_F(Briefing, LevelWonOffersAnUpgrade)
                  "Fuel-upgrade no. 2  ", "enables the Turbo."});
     EXPECT_EQ(controlColor(briefingScreen), BgrColor(13434862));
     EXPECT_EQ(controlColor(briefingUi().briefingPanel), BgrColor(10813393));
-    EXPECT_EQ(record(), (CampaignRecord{1, 0, 6, 6, false}));
+    EXPECT_EQ(record(), (CampaignRecord{1, 0, 6, 6, true}));
     EXPECT_EQ(optionsEnabled(), (std::vector<bool>{true, true, true}));
     EXPECT_EQ(checkedOption(), briefingUi().shieldUpgradeButton);
 
@@ -107,7 +107,7 @@ TEST_F(Briefing, LevelWonOffersAnUpgrade)
 
     // Continue takes the shield upgrade and flies level 1.
     startFlight(briefingUi().continueButton);
-    EXPECT_EQ(record(), (CampaignRecord{1, 0, 6, 5, false}));
+    EXPECT_EQ(record(), (CampaignRecord{1, 0, 6, 5, true}));
     EXPECT_EQ(briefingUi().shieldSquare1->brushColor(), kColorGreen);
     EXPECT_EQ(flightUi().shieldSquare1->brushColor(), kColorGreen);
     EXPECT_EQ(flightScreen->windowTitle(), QStringLiteral("Talvo - level 1"));
@@ -123,7 +123,7 @@ TEST_F(Briefing, UpgradeChoicesAndTheirDefaults)
     winLevel();
     briefingUi().fuelUpgradeButton->click();
     startFlight(briefingUi().continueButton);
-    EXPECT_EQ(record(), (CampaignRecord{2, 0, 4, 6, false}));
+    EXPECT_EQ(record(), (CampaignRecord{2, 0, 4, 6, true}));
     EXPECT_EQ(briefingUi().fuelSquare1->brushColor(), kColorGreen);
     EXPECT_EQ(briefingUi().fuelSquare2->brushColor(), kColorGreen);
     EXPECT_EQ(flightUi().fuelSquare1->brushColor(), kColorGreen);
@@ -134,12 +134,12 @@ TEST_F(Briefing, UpgradeChoicesAndTheirDefaults)
 
     // With the shield at its limit the fuel option is the default; with both, the sensor.
     flightScreen->hide();
-    program->resumeGame(CampaignRecord{5, 1, 4, 3, false});
+    program->resumeGame(CampaignRecord{5, 1, 4, 3, true});
     briefingScreen->show();
     EXPECT_EQ(optionsEnabled(), (std::vector<bool>{true, true, false}));
     EXPECT_EQ(checkedOption(), briefingUi().fuelUpgradeButton);
     briefingScreen->hide();
-    program->resumeGame(CampaignRecord{7, 1, 3, 3, false});
+    program->resumeGame(CampaignRecord{7, 1, 3, 3, true});
     briefingScreen->show();
     EXPECT_EQ(optionsEnabled(), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(checkedOption(), briefingUi().sensorUpgradeButton);
@@ -157,7 +157,7 @@ TEST_F(Briefing, NoUpgradeChosenIsRemindedAndNothingChanges)
     EXPECT_EQ(dialogs.calls.back().kind, Box::Message);
     EXPECT_TRUE(briefingScreen->isVisible());
     EXPECT_FALSE(flightScreen->isVisible());
-    EXPECT_EQ(record(), (CampaignRecord{1, 0, 6, 6, false}));
+    EXPECT_EQ(record(), (CampaignRecord{1, 0, 6, 6, true}));
 }
 
 TEST_F(Briefing, LevelLostIsRetriedWithoutAnUpgrade)
@@ -171,7 +171,7 @@ TEST_F(Briefing, LevelLostIsRetriedWithoutAnUpgrade)
                  "Press Continue.", "", "", "", ""});
     EXPECT_EQ(controlColor(briefingUi().briefingPanel), BgrColor(14342874));
     EXPECT_EQ(controlColor(briefingScreen), BgrColor(16766442)) << "the form keeps its colour";
-    EXPECT_EQ(record(), (CampaignRecord{0, 0, 6, 6, true}));
+    EXPECT_EQ(record(), (CampaignRecord{0, 0, 6, 6, false}));
     EXPECT_EQ(optionsEnabled(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(checkedOption(), briefingUi().shieldUpgradeButton) << "checked, greyed";
 
@@ -180,7 +180,7 @@ TEST_F(Briefing, LevelLostIsRetriedWithoutAnUpgrade)
 
     startFlight(briefingUi().continueButton);
     EXPECT_EQ(flightScreen->windowTitle(), QStringLiteral("Talvo - level 0"));
-    EXPECT_EQ(record(), (CampaignRecord{0, 0, 6, 6, false}));
+    EXPECT_EQ(record(), (CampaignRecord{0, 0, 6, 6, true}));
     EXPECT_EQ(program->game().flight().frame, VesselFrame::Normal);
     EXPECT_EQ(program->game().flight().vessel.dx, 0) << "every flight begins at rest";
     ASSERT_TRUE(flightScreen->tickTimer().fire());
@@ -191,12 +191,12 @@ TEST_F(Briefing, LevelLostIsRetriedWithoutAnUpgrade)
 
 TEST_F(Briefing, WinningLevelEightThenNine)
 {
-    program->resumeGame(CampaignRecord{8, 3, 3, 4, true});
+    program->resumeGame(CampaignRecord{8, 3, 3, 4, false});
     winLevel();
     ASSERT_EQ(dialogs.calls.size(), 1u) << "no completion box in the same tick";
     EXPECT_EQ(dialogs.calls[0].text, QStringLiteral("level 8 completed."));
     EXPECT_EQ(briefingScreen->windowTitle(), QStringLiteral("Talvo - level 8"));
-    EXPECT_EQ(record(), (CampaignRecord{9, 3, 3, 4, false}));
+    EXPECT_EQ(record(), (CampaignRecord{9, 3, 3, 4, true}));
     EXPECT_EQ(checkedOption(), briefingUi().shieldUpgradeButton);
 
     winLevel(); // level 9, with the last upgrade
@@ -207,7 +207,7 @@ TEST_F(Briefing, WinningLevelEightThenNine)
                  "Press Continue.", "", "", "Use few key-strokes.", "Fuel-upgrade no. 2  ",
                  "enables the Turbo."});
     EXPECT_EQ(controlColor(briefingUi().briefingPanel), BgrColor(10354687));
-    EXPECT_EQ(record(), (CampaignRecord{9, 3, 3, 3, true}));
+    EXPECT_EQ(record(), (CampaignRecord{9, 3, 3, 3, false}));
     EXPECT_EQ(optionsEnabled(), (std::vector<bool>{false, false, false}));
 
     startFlight(briefingUi().continueButton);
@@ -216,10 +216,10 @@ TEST_F(Briefing, WinningLevelEightThenNine)
 
 TEST_F(Briefing, GameCompletedBelowTheLimitsOffersNothing)
 {
-    // Level 9 reached with every grade short of its limit: were "no upgrade due" set only after
-    // the briefing's show handler, that handler would offer all three upgrades.
-    program->resumeGame(CampaignRecord{9, 1, 5, 4, true});
-    bool noUpgradeDueWhenShown = false;
+    // Level 9 reached with every grade short of its limit: were the upgrade still due when the
+    // briefing's show handler ran, that handler would offer all three upgrades.
+    program->resumeGame(CampaignRecord{9, 1, 5, 4, false});
+    bool upgradeDueWhenShown = true;
     struct ShowWatch : QObject
     {
         std::function<void()> onShow;
@@ -231,23 +231,23 @@ TEST_F(Briefing, GameCompletedBelowTheLimitsOffersNothing)
         }
     } watch;
     watch.onShow = [&] {
-        noUpgradeDueWhenShown = record().noUpgradeDue;
+        upgradeDueWhenShown = record().upgradeDue;
     };
     briefingScreen->installEventFilter(&watch);
 
     winLevel();
     briefingScreen->removeEventFilter(&watch);
     ASSERT_EQ(lastBoxText(), QStringLiteral("Well done! You have completed the game!"));
-    EXPECT_TRUE(noUpgradeDueWhenShown);
+    EXPECT_FALSE(upgradeDueWhenShown);
     EXPECT_EQ(optionsEnabled(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(checkedOption(), briefingUi().shieldUpgradeButton) << "checked, greyed";
-    EXPECT_EQ(record(), (CampaignRecord{9, 1, 5, 4, true}));
+    EXPECT_EQ(record(), (CampaignRecord{9, 1, 5, 4, false}));
 }
 
 TEST_F(Briefing, RestartAnsweredNoThenYes)
 {
     loseLevel();
-    program->resumeGame(CampaignRecord{3, 2, 4, 5, true});
+    program->resumeGame(CampaignRecord{3, 2, 4, 5, false});
     briefingUi().sensorSquare2->setBrushColor(kColorGreen);
     flightUi().fuelSquare2->setBrushColor(kColorGreen);
     briefingUi().turboHintLine1->hide();
@@ -257,12 +257,12 @@ TEST_F(Briefing, RestartAnsweredNoThenYes)
     EXPECT_EQ(lastBoxText(), QStringLiteral("Begin at level 0"));
     EXPECT_EQ(dialogs.calls.back().kind, Box::Confirm);
     EXPECT_TRUE(briefingScreen->isVisible());
-    EXPECT_EQ(record(), (CampaignRecord{3, 2, 4, 5, true}));
+    EXPECT_EQ(record(), (CampaignRecord{3, 2, 4, 5, false}));
     EXPECT_EQ(briefingUi().sensorSquare2->brushColor(), kColorGreen);
 
     dialogs.answers = {true};
     startFlight(briefingUi().restartButton);
-    EXPECT_EQ(record(), (CampaignRecord{0, 0, 6, 6, false}));
+    EXPECT_EQ(record(), (CampaignRecord{0, 0, 6, 6, true}));
     EXPECT_EQ(briefingUi().sensorSquare2->brushColor(), kColorWhite);
     EXPECT_EQ(flightUi().fuelSquare2->brushColor(), kColorWhite);
     EXPECT_FALSE(briefingUi().turboHintLine1->isHidden());

@@ -17,7 +17,7 @@ TEST_F(FlightScreen, ContinueStartsLevelZero)
     EXPECT_FALSE(briefingScreen->isVisible());
     EXPECT_EQ(flightScreen->windowTitle(), QStringLiteral("Talvo - level 0"));
     EXPECT_TRUE(flightScreen->tickTimer().isEnabled());
-    EXPECT_FALSE(record().noUpgradeDue);
+    EXPECT_TRUE(record().upgradeDue);
     EXPECT_TRUE(dialogs.calls.empty());
 
     EXPECT_EQ(flightUi().fuelGauge->progress(), 150);
@@ -53,7 +53,7 @@ TEST_F(FlightScreen, TurboIndicatorAndHintFollowTheFuelGrade)
     };
     for (const Case &c : {Case{6, 13816530, "Off", true, 150}, Case{5, 12895974, "Off", true, 300},
                           Case{4, 5592575, "On", false, 450}, Case{3, 5592575, "On", false, 600}}) {
-        program->resumeGame(CampaignRecord{0, 0, c.fuelGrade, 6, true});
+        program->resumeGame(CampaignRecord{0, 0, c.fuelGrade, 6, false});
         startFlight(briefingUi().continueButton);
         EXPECT_EQ(flightUi().turboIndicator->brushColor(), c.fill) << c.fuelGrade;
         EXPECT_EQ(flightUi().turboStateLabel->text(), QString::fromLatin1(c.text)) << c.fuelGrade;
@@ -195,7 +195,7 @@ TEST_F(FlightScreen, ShieldGaugeFollowsContacts)
 TEST(FlightScreenAlone, FliesAMapFromMemoryWithAGameOfItsOwn)
 {
     ScriptedDialogs dialogs;
-    Game game(CampaignRecord{4, 1, 4, 5, false});
+    Game game(CampaignRecord{4, 1, 4, 5, true});
     talvo::FlightScreen screen(game, dialogs);
     screen.setLevelMap(havenMap());
     screen.setSeedSource([] { return uint64_t(3); });

@@ -103,7 +103,7 @@ TEST_F(Lifecycle, ShortLevelFileGoesBackToTheBriefingAndContinueRetries)
     EXPECT_FALSE(flightScreen->isVisible());
     EXPECT_TRUE(briefingScreen->isVisible());
     EXPECT_FALSE(exitRequest().isRequested());
-    EXPECT_EQ(record(), (CampaignRecord{1, 0, 6, 5, true}));
+    EXPECT_EQ(record(), (CampaignRecord{1, 0, 6, 5, false}));
     EXPECT_FALSE(briefingUi().shieldUpgradeButton->isEnabled()) << "no second upgrade";
 
     // Mended file: Continue reads it afresh and flies level 1.
@@ -111,7 +111,7 @@ TEST_F(Lifecycle, ShortLevelFileGoesBackToTheBriefingAndContinueRetries)
     startFlight(briefingUi().continueButton);
     EXPECT_TRUE(flightScreen->levelReady());
     EXPECT_EQ(flightScreen->windowTitle(), QStringLiteral("Talvo - level 1"));
-    EXPECT_EQ(record(), (CampaignRecord{1, 0, 6, 5, false}));
+    EXPECT_EQ(record(), (CampaignRecord{1, 0, 6, 5, true}));
     EXPECT_EQ(program->game().flight().shield, 300);
 }
 

@@ -117,7 +117,7 @@ TEST_F(Switching, TheNewWindowIsShownBeforeTheOldOneHides)
 
     flightScreen->hide();
     briefingScreen->show();
-    program->resumeGame(CampaignRecord{9, 3, 3, 3, false});
+    program->resumeGame(CampaignRecord{9, 3, 3, 3, true});
     startFlight(briefingUi().continueButton);
     expectSwap(
         "game completed",

@@ -188,7 +188,7 @@ void drawObstacles(QImage &sheet)
         c.vLine(13, 0, 13, kBlack);
         c.hLine(13, 0, 13, kBlack);
     }
-    cell(talvo::kTileSolid).fill(0, 0, 25, 25, kGrey);
+    cell(talvo::kTileGreyFloor).fill(0, 0, 25, 25, kGrey);
 }
 
 // Beacon: a dark-red diamond 7 pixels across. Haven: a light-blue disc 9 pixels across, outlined
