@@ -94,74 +94,103 @@ std::string SourceError::text() const
     return path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
 }
 
-ParsedLevel parseLevelText(std::string_view text, const std::string &path)
+namespace {
+
+// The line that starts at `pos`, without its newline; `pos` moves on to the next line.
+std::string_view nextLine(std::string_view text, size_t &pos)
 {
-    ParsedLevel parsed;
-    parsed.map.fill(kTileFloor);
-    auto fail = [&](int line, int column, std::string message) {
-        parsed.errors.push_back({path, line, column, std::move(message)});
-    };
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos)
+        end = text.size();
+    const std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    return line;
+}
 
-    int rows = 0;
-    int lineNo = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++lineNo;
+// What a line holds once its comment and the blanks around it are gone, and the column (from 1)
+// it starts at. Empty for a blank or comment line.
+struct LineContent
+{
+    std::string_view cells;
+    int column = 1;
+};
 
-        size_t last = line.find(kCommentChar);
-        if (last == std::string_view::npos)
-            last = line.size();
-        size_t first = 0;
-        while (first < last && isBlank(line[first]))
-            ++first;
-        while (last > first && isBlank(line[last - 1]))
-            --last;
-        if (first == last)
-            continue;
+LineContent lineContent(std::string_view line)
+{
+    size_t last = line.find(kCommentChar);
+    if (last == std::string_view::npos)
+        last = line.size();
+    size_t first = 0;
+    while (first < last && isBlank(line[first]))
+        ++first;
+    while (last > first && isBlank(line[last - 1]))
+        --last;
+    return {line.substr(first, last - first), int(first) + 1};
+}
 
-        const int row = rows++;
-        const int column = int(first) + 1;
-        if (row == kRows) {
-            fail(lineNo, column,
-                 "a map has " + std::to_string(kRows) + " rows; this line would be row " +
-                     std::to_string(kRows) + " (comment lines start with ';')");
-            continue;
-        }
-        if (row > kRows)
-            continue;
+void addError(ParsedLevel &parsed, const std::string &path, int line, int column,
+              std::string message)
+{
+    parsed.errors.push_back({path, line, column, std::move(message)});
+}
 
-        const std::string_view cells = line.substr(first, last - first);
-        if (cells.size() != size_t(kRowChars)) {
-            const size_t at = std::min(cells.size(), size_t(kRowChars));
-            fail(lineNo, column + int(at),
+// Reads one map row, two characters a tile, into the map; reports a row of the wrong length or
+// each tile it does not know.
+void readRow(ParsedLevel &parsed, const std::string &path, int lineNo, const LineContent &content,
+             int row)
+{
+    const std::string_view cells = content.cells;
+    if (cells.size() != size_t(kRowChars)) {
+        const size_t at = std::min(cells.size(), size_t(kRowChars));
+        addError(parsed, path, lineNo, content.column + int(at),
                  "row " + std::to_string(row) + " has " + std::to_string(cells.size()) +
                      " characters; expected " + std::to_string(kRowChars) + " (" +
                      std::to_string(kColumns) + " tiles of two)");
-            continue;
-        }
-        for (int c = 0; c < kColumns; ++c) {
-            const size_t i = size_t(c * kCharsPerTile);
-            const auto code = tileCode(cells[i], cells[i + 1]);
-            if (!code) {
-                fail(lineNo, column + int(i),
+        return;
+    }
+    for (int c = 0; c < kColumns; ++c) {
+        const size_t i = size_t(c * kCharsPerTile);
+        const auto code = tileCode(cells[i], cells[i + 1]);
+        if (!code) {
+            addError(parsed, path, lineNo, content.column + int(i),
                      "unknown tile " + quoted(cells.substr(i, 2)) + " in column " +
                          std::to_string(c) +
                          "; expected two characters of the legend (such as "
                          "\"..\", \"__\", \".#\", \"._\") or two hex digits");
-                continue;
-            }
-            parsed.map[size_t(mapIndex(c, row))] = *code;
+            continue;
         }
+        parsed.map[size_t(mapIndex(c, row))] = *code;
+    }
+}
+
+} // namespace
+
+ParsedLevel parseLevelText(std::string_view text, const std::string &path)
+{
+    ParsedLevel parsed;
+    parsed.map.fill(kTileFloor);
+    int rows = 0;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const LineContent content = lineContent(nextLine(text, pos));
+        ++lineNo;
+        if (content.cells.empty())
+            continue;
+        const int row = rows++;
+        if (row == kRows) {
+            addError(parsed, path, lineNo, content.column,
+                     "a map has " + std::to_string(kRows) + " rows; this line would be row " +
+                         std::to_string(kRows) + " (comment lines start with ';')");
+            continue;
+        }
+        if (row < kRows)
+            readRow(parsed, path, lineNo, content, row);
     }
     if (rows < kRows) {
-        fail(std::max(lineNo, 1), 1,
-             "the map ends after " + std::to_string(rows) + " rows; expected " +
-                 std::to_string(kRows));
+        addError(parsed, path, std::max(lineNo, 1), 1,
+                 "the map ends after " + std::to_string(rows) + " rows; expected " +
+                     std::to_string(kRows));
     }
     return parsed;
 }

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "playtestpicture.h"
-
 #include "levelanalysis/search.h"
 #include "picture.h"
+#include "playtestpicture.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -81,43 +80,46 @@ QImage heatMap(const TileMap &map, const std::vector<LossMark> &losses, int32_t 
     return picture;
 }
 
-QImage difficultyChart(const PlaytestResult &result, bool campaign)
-{
-    constexpr int kWidth = 760;
-    constexpr int kHeight = 440;
-    const QRect plot(70, 50, 520, 320);
-    QImage chart(kWidth, kHeight, QImage::Format_ARGB32);
-    chart.fill(Qt::white);
-    QPainter painter(&chart);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QFont font = painter.font();
-    font.setPixelSize(13);
-    painter.setFont(font);
+namespace {
 
+// Where the chart puts a level and a win rate: the levels spread evenly along the plot's width,
+// the rates from 0 at its bottom to 1 at its top.
+struct ChartFrame
+{
+    QRect plot;
+
+    double xAt(double level) const
+    {
+        return plot.left() + plot.width() * (level + 0.5) / kLevelCount;
+    }
+    double yAt(double rate) const { return plot.bottom() - plot.height() * rate; }
+};
+
+void drawChartTitle(QPainter &painter, int width, bool campaign)
+{
     painter.setPen(Qt::black);
-    painter.drawText(QRect(0, 10, kWidth, 24), Qt::AlignHCenter,
+    painter.drawText(QRect(0, 10, width, 24), Qt::AlignHCenter,
                      campaign ? "Win rate per level, campaign grades (95 % intervals)"
                               : "Win rate per level, starting grades (95 % intervals)");
-    // Axes, grid and labels.
-    auto xAt = [&](double level) {
-        return plot.left() + plot.width() * (level + 0.5) / kLevelCount;
-    };
-    auto yAt = [&](double rate) {
-        return plot.bottom() - plot.height() * rate;
-    };
+}
+
+// The axes, a grid line every 20 %, the level numbers and the axes' names.
+void drawChartAxes(QPainter &painter, const ChartFrame &frame)
+{
+    const QRect &plot = frame.plot;
     for (int p = 0; p <= 100; p += 20) {
         painter.setPen(QColor(220, 220, 220));
-        painter.drawLine(QPointF(plot.left(), yAt(p / 100.0)),
-                         QPointF(plot.right(), yAt(p / 100.0)));
+        painter.drawLine(QPointF(plot.left(), frame.yAt(p / 100.0)),
+                         QPointF(plot.right(), frame.yAt(p / 100.0)));
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(plot.left() - 50, yAt(p / 100.0) - 8, 44, 16),
+        painter.drawText(QRectF(plot.left() - 50, frame.yAt(p / 100.0) - 8, 44, 16),
                          Qt::AlignRight | Qt::AlignVCenter, QString::number(p) + " %");
     }
     painter.setPen(Qt::black);
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
     for (int level = 0; level < kLevelCount; ++level) {
-        painter.drawText(QRectF(xAt(level) - 15, plot.bottom() + 4, 30, 16), Qt::AlignHCenter,
+        painter.drawText(QRectF(frame.xAt(level) - 15, plot.bottom() + 4, 30, 16), Qt::AlignHCenter,
                          QString::number(level));
     }
     painter.drawText(QRect(plot.left(), plot.bottom() + 24, plot.width(), 18), Qt::AlignHCenter,
@@ -127,42 +129,75 @@ QImage difficultyChart(const PlaytestResult &result, bool campaign)
     painter.rotate(-90);
     painter.drawText(QRect(-100, -10, 200, 20), Qt::AlignHCenter, "Flights won");
     painter.restore();
+}
 
+// One profile's win rates joined by a line, each with its interval and a dot; `offset` moves
+// the profile's points sideways so that the profiles' intervals do not hide each other.
+void drawProfileCurve(QPainter &painter, const ChartFrame &frame, const ProfileStats &stats,
+                      const QColor &colour, double offset)
+{
+    painter.setPen(QPen(colour, 2));
+    QPainterPath line;
+    for (size_t i = 0; i < stats.levels.size(); ++i) {
+        const LevelStats &level = stats.levels[i];
+        const QPointF at(frame.xAt(level.level + offset), frame.yAt(level.winRate()));
+        if (i == 0)
+            line.moveTo(at);
+        else
+            line.lineTo(at);
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(line);
+    painter.setPen(QPen(colour, 1.5));
+    for (const LevelStats &level : stats.levels) {
+        const Interval ci = level.interval();
+        const double x = frame.xAt(level.level + offset);
+        painter.drawLine(QPointF(x, frame.yAt(ci.low)), QPointF(x, frame.yAt(ci.high)));
+        painter.drawLine(QPointF(x - 3, frame.yAt(ci.low)), QPointF(x + 3, frame.yAt(ci.low)));
+        painter.drawLine(QPointF(x - 3, frame.yAt(ci.high)), QPointF(x + 3, frame.yAt(ci.high)));
+        painter.setBrush(colour);
+        painter.drawEllipse(QPointF(x, frame.yAt(level.winRate())), 3, 3);
+    }
+}
+
+// A profile's line and name right of the plot, at height `y`.
+void drawLegendEntry(QPainter &painter, const ChartFrame &frame, const ProfileStats &stats,
+                     const QColor &colour, int y)
+{
+    const QRect &plot = frame.plot;
+    painter.setPen(QPen(colour, 2));
+    painter.drawLine(plot.right() + 20, y + 8, plot.right() + 44, y + 8);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(plot.right() + 50, y, 120, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromStdString(stats.profile->name));
+}
+
+} // namespace
+
+QImage difficultyChart(const PlaytestResult &result, bool campaign)
+{
+    constexpr int kWidth = 760;
+    constexpr int kHeight = 440;
+    const ChartFrame frame{QRect(70, 50, 520, 320)};
+    QImage chart(kWidth, kHeight, QImage::Format_ARGB32);
+    chart.fill(Qt::white);
+    QPainter painter(&chart);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = painter.font();
+    font.setPixelSize(13);
+    painter.setFont(font);
+
+    drawChartTitle(painter, kWidth, campaign);
+    drawChartAxes(painter, frame);
     const std::array<QColor, 4> colours = {QColor(200, 60, 40), QColor(230, 150, 0),
                                            QColor(40, 120, 200), QColor(60, 160, 60)};
-    int legendY = plot.top();
+    int legendY = frame.plot.top();
     for (size_t p = 0; p < result.profiles.size(); ++p) {
         const ProfileStats &stats = result.profiles[p];
         const QColor colour = colours[p % colours.size()];
         const double offset = (double(p) - (result.profiles.size() - 1) / 2.0) * 0.06;
-        painter.setPen(QPen(colour, 2));
-        QPainterPath line;
-        for (size_t i = 0; i < stats.levels.size(); ++i) {
-            const LevelStats &level = stats.levels[i];
-            const QPointF at(xAt(level.level + offset), yAt(level.winRate()));
-            if (i == 0)
-                line.moveTo(at);
-            else
-                line.lineTo(at);
-        }
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(line);
-        painter.setPen(QPen(colour, 1.5));
-        for (const LevelStats &level : stats.levels) {
-            const Interval ci = level.interval();
-            const double x = xAt(level.level + offset);
-            painter.drawLine(QPointF(x, yAt(ci.low)), QPointF(x, yAt(ci.high)));
-            painter.drawLine(QPointF(x - 3, yAt(ci.low)), QPointF(x + 3, yAt(ci.low)));
-            painter.drawLine(QPointF(x - 3, yAt(ci.high)), QPointF(x + 3, yAt(ci.high)));
-            painter.setBrush(colour);
-            painter.drawEllipse(QPointF(x, yAt(level.winRate())), 3, 3);
-        }
-        painter.setPen(QPen(colour, 2));
-        painter.drawLine(plot.right() + 20, legendY + 8, plot.right() + 44, legendY + 8);
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(plot.right() + 50, legendY, 120, 18),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromStdString(stats.profile->name));
+        drawProfileCurve(painter, frame, stats, colour, offset);
+        drawLegendEntry(painter, frame, stats, colour, legendY);
         legendY += 22;
     }
     return chart;
