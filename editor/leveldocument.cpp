@@ -167,6 +167,11 @@ std::string LevelDocument::exportLevel(int32_t slot, const std::string &title) c
     return levels::formatLevelText(level(slot), title);
 }
 
+std::string LevelDocument::exportLevelUnder(int32_t slot, const std::string &header) const
+{
+    return levels::formatLevelTextUnder(header, level(slot));
+}
+
 std::vector<std::string> LevelDocument::importLevel(int32_t slot, std::string_view text,
                                                     const std::string &path)
 {

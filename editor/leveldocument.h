@@ -72,6 +72,9 @@ public:
     // A level in the repository's level notation, and back: an import replaces the slot's map as
     // one edit, or changes nothing and returns the faults ("path:line:column: message").
     std::string exportLevel(int32_t slot, const std::string &title) const;
+    // The same under `header`, a source's own comment lines (levels::levelSourceHeader), so that
+    // a level written back over its source keeps what its author said of it.
+    std::string exportLevelUnder(int32_t slot, const std::string &header) const;
     std::vector<std::string> importLevel(int32_t slot, std::string_view text,
                                          const std::string &path);
 

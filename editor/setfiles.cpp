@@ -2,6 +2,7 @@
 #include "setfiles.h"
 
 #include "analysis.h"
+#include "levelanalysis/notation.h"
 #include "wording.h"
 
 #include <QCoreApplication>
@@ -246,6 +247,25 @@ bool SetFiles::importLevel(int32_t slot)
     return true;
 }
 
+namespace {
+
+// The header of the level source at `path` that an export replaces, if it is one: its author's
+// comments stay above the new map.
+std::string sourceHeaderAt(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // A level source is a few kilobytes; a larger file is no source whose header to keep.
+    constexpr qint64 kMostSourceBytes = 64 * 1024;
+    const QByteArray bytes = file.read(kMostSourceBytes + 1);
+    if (bytes.size() > kMostSourceBytes)
+        return {};
+    return levels::levelSourceHeader(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+} // namespace
+
 void SetFiles::exportLevel(int32_t slot)
 {
     const QString path =
@@ -255,8 +275,11 @@ void SetFiles::exportLevel(int32_t slot)
                    QStringLiteral("txt"));
     if (path.isEmpty())
         return;
+    const std::string header = sourceHeaderAt(path);
     const std::string text =
-        m_document.exportLevel(slot, "level " + std::to_string(slot) + ", from the editor");
+        header.empty()
+            ? m_document.exportLevel(slot, "level " + std::to_string(slot) + ", from the editor")
+            : m_document.exportLevelUnder(slot, header);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) < 0 ||
         !file.commit()) {

@@ -195,9 +195,38 @@ ParsedLevel parseLevelText(std::string_view text, const std::string &path)
     return parsed;
 }
 
+std::string levelSourceHeader(std::string_view text)
+{
+    // The legend's first line after its opening ";": where a source's own words end.
+    const std::string_view legend =
+        std::string_view(kLegend).substr(2, std::string_view(kLegend).find('\n', 2) - 2);
+    std::string header;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        if (line.empty() || line.front() != ';')
+            return {};
+        if (line == legend) {
+            // The legend opens with a line of its own, which the header ended with.
+            if (header == ";\n" || header.ends_with("\n;\n"))
+                header.resize(header.size() - 2);
+            return header;
+        }
+        header += std::string(line) + "\n";
+        at = end + 1;
+    }
+    return {};
+}
+
 std::string formatLevelText(const TileMap &map, const std::string &title)
 {
-    std::string out = "; " + title + "\n" + kLegend;
+    return formatLevelTextUnder("; " + title + "\n", map);
+}
+
+std::string formatLevelTextUnder(const std::string &header, const TileMap &map)
+{
+    std::string out = header + kLegend;
     // The ruler lines up with the map, which is indented by two blanks.
     std::string tens = "; ";
     std::string units = "; ";

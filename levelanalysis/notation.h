@@ -53,5 +53,11 @@ ParsedLevel parseLevelText(std::string_view text, const std::string &path);
 // Writes a level source that parseLevelText reads back into the same map, with the legend, a
 // column ruler and row numbers in comments.
 std::string formatLevelText(const TileMap &map, const std::string &title);
+// The same under a header of comment lines (each "; ..." and a line feed) instead of a title.
+std::string formatLevelTextUnder(const std::string &header, const TileMap &map);
+// A level source's own comment lines above the legend formatLevelText writes (its title, what
+// the level is and why it is so), each with its line feed; empty when the text does not start
+// with comments that lead to that legend.
+std::string levelSourceHeader(std::string_view text);
 
 } // namespace talvo::levels

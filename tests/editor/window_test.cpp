@@ -5,6 +5,7 @@
 #include "editor/mapview.h"
 #include "editor/recovery.h"
 #include "editor/wording.h"
+#include "levelanalysis/notation.h"
 #include "scripteddialogs.h"
 #include "support/tempdir.h"
 #include "ui_editorwindow.h"
@@ -17,6 +18,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -112,6 +114,33 @@ TEST(EditorWindow, SavingALevelThatFailsTheCheckNamesItAndSavesOnlyWhenAskedAgai
     EXPECT_EQ(std::filesystem::file_size(dir.file("walled.dat")), 4370u);
     EXPECT_FALSE(window.document().modified());
     EXPECT_EQ(test::readFileText(dir.file("walled.dat"))[size_t(9 + 19 * 10) + 4 * 437], '\x02');
+}
+
+// A level exported over its source keeps what its author wrote above the map; exported to a new
+// file it gets the editor's title.
+TEST(EditorWindow, ExportingOverALevelSourceKeepsItsHeader)
+{
+    TempDir dir;
+    const std::string header = "; SPDX-License-Identifier: GPL-3.0-or-later\n"
+                               "; Talvo level 0: a room\n"
+                               "; Why it is so.\n";
+    TileMap old;
+    old.fill(kTileFloor);
+    const auto source = dir.file("level0.txt");
+    std::ofstream(source, std::ios::binary) << levels::formatLevelTextUnder(header, old);
+    ScriptedDialogs dialogs;
+    EditorWindow window(dialogs);
+    window.paintStroke({{9, 9}});
+    dialogs.saveAs = pathOf(source);
+    window.ui().actionExportLevel->trigger();
+    const std::string written = test::readFileText(source);
+    EXPECT_EQ(written.rfind(header + ";\n; Two characters per tile", 0), 0u) << written;
+    EXPECT_EQ(levels::parseLevelText(written, "level0.txt").map, window.document().level(0));
+    EXPECT_NE(window.document().level(0), old);
+
+    dialogs.saveAs = pathOf(dir.file("new.txt"));
+    window.ui().actionExportLevel->trigger();
+    EXPECT_EQ(test::readFileText(dir.file("new.txt")).rfind("; level 0, from the editor\n", 0), 0u);
 }
 
 TEST(EditorWindow, ThePaletteHighlightsWhatTheNextClickPaints)

@@ -99,6 +99,30 @@ TEST(Notation, FormattedMapParsesBackToEveryByte)
     EXPECT_EQ(parsed.map, map);
 }
 
+// A source's own comment lines above the legend come back as its header, and a map written under
+// them reads back and keeps them; a text without the legend has none.
+TEST(Notation, ASourcesHeaderIsTheCommentsAboveTheLegend)
+{
+    const std::string header = "; SPDX-License-Identifier: GPL-3.0-or-later\n"
+                               "; Talvo level 7: Corridors\n"
+                               "; A maze of corridors; one tile wide.\n";
+    TileMap map;
+    map.fill(15);
+    map[100] = 7;
+    const std::string text = formatLevelTextUnder(header, map);
+    EXPECT_EQ(text.rfind(header + ";\n; Two characters per tile", 0), 0u) << text;
+    EXPECT_EQ(levelSourceHeader(text), header);
+    EXPECT_EQ(parseLevelText(text, "level7.txt").map, map);
+    // The title formatLevelText writes is a header of one line.
+    EXPECT_EQ(levelSourceHeader(formatLevelText(map, "level 3, from the editor")),
+              "; level 3, from the editor\n");
+    // No legend, or a map line before it: no header.
+    EXPECT_EQ(levelSourceHeader("; a note\n; another\n"), "");
+    EXPECT_EQ(levelSourceHeader("; a note\n  ....\n; Two characters per tile, one for each half "
+                                "(left, right):\n"),
+              "");
+}
+
 TEST(Notation, RowsAreReadAsTheyLookWithCommentsAndBlanksAround)
 {
     std::string text = "; title\n   \n";
