@@ -44,7 +44,7 @@ runQuickPlaytest(const QuickPlaytest &test,
                  const std::function<void(size_t player, const PlayerTally &)> &onFlight,
                  const Cancellation &cancel)
 {
-    const std::vector<levels::Profile> &profiles = levels::playerProfiles();
+    const std::vector<levels::Profile> &profiles = test.players;
     levels::PlaytestOptions options;
     options.levels = {test.slot};
     for (const levels::Profile &profile : profiles)
@@ -78,16 +78,6 @@ runQuickPlaytest(const QuickPlaytest &test,
         result.losses.insert(result.losses.end(), stats.losses.begin(), stats.losses.end());
     }
     return result;
-}
-
-std::optional<size_t> oracleIndex(const QuickPlaytestResult &result)
-{
-    const std::vector<levels::Profile> &profiles = levels::playerProfiles();
-    for (size_t i = 0; i < profiles.size() && i < result.players.size(); ++i) {
-        if (profiles[i].seesAll && profiles[i].timingSd == 0)
-            return i;
-    }
-    return std::nullopt;
 }
 
 } // namespace talvo::editor

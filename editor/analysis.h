@@ -6,6 +6,7 @@
 
 #include "levelanalysis/cancellation.h"
 #include "levelanalysis/playtest.h"
+#include "levelanalysis/profiles.h"
 #include "levelanalysis/search.h"
 #include "model/campaign.h"
 #include "model/geometry.h"
@@ -70,24 +71,21 @@ struct QuickPlaytest
     int32_t flights = 200;
     uint64_t seed = 1;
     int32_t threads = levels::kDefaultThreads;
+    std::vector<levels::Profile> players = levels::playerProfiles();
 };
 
 struct QuickPlaytestResult
 {
     bool cancelled = false;
     CampaignRecord record;
-    std::vector<PlayerTally> players; // in the order of levels::playerProfiles()
+    std::vector<PlayerTally> players; // in the order of the test's players
     std::vector<levels::LossMark> losses;
     // Why nothing was flown, in the check's words, when the level lacks a whole pad: no flight
     // can start or end on it. Empty when the players flew.
     std::vector<std::string> refused;
 };
 
-// The index in `players` of the player that sees every bot and never errs: if it wins no
-// flight, no person will. None when the result holds no such player's tally.
-std::optional<size_t> oracleIndex(const QuickPlaytestResult &result);
-
-// The four players on one level. `onFlight` is called from the workers with a player's index
+// The test's players on one level. `onFlight` is called from the workers with a player's index
 // and its tally whenever one of its flights ends.
 QuickPlaytestResult
 runQuickPlaytest(const QuickPlaytest &test,

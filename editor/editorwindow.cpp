@@ -50,16 +50,22 @@ std::optional<std::string> firstProblem(const CheckFindings &findings)
 } // namespace
 
 EditorWindow::EditorWindow(EditorDialogs &dialogs, QWidget *parent)
+    : EditorWindow(dialogs, levels::playerProfiles(), parent)
+{}
+
+EditorWindow::EditorWindow(EditorDialogs &dialogs, std::vector<levels::Profile> players,
+                           QWidget *parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::EditorWindow>()), m_dialogs(dialogs),
       m_files(*this, dialogs, m_document, m_verdicts),
-      m_recovery(m_document, [this] { return m_files.path(); }), m_flight(dialogs)
+      m_recovery(m_document, [this] { return m_files.path(); }), m_proof(std::move(players)),
+      m_flight(dialogs)
 {
     m_ui->setupUi(this);
     layOut();
     m_palette =
         new Palette(*m_ui->paletteList, *m_ui->codeSpin, *m_ui->codeButton, devicePixelRatioF());
     m_levelList = new LevelList(*m_ui->levelList);
-    m_proofPanel = std::make_unique<ProofPanel>(*m_ui);
+    m_proofPanel = std::make_unique<ProofPanel>(*m_ui, m_proof.players());
     connectFileActions();
     connectEditActions();
     connectViewActions();
@@ -420,7 +426,7 @@ void EditorWindow::notePlaytestEnd(const QuickPlaytestResult &result, const QIma
 {
     m_proofPanel->finish(result, heatMap);
     // Nothing flown leaves the oracle's verdict unknown.
-    const std::optional<size_t> oracle = oracleIndex(result);
+    const std::optional<size_t> oracle = levels::oracleIndex(m_proof.players());
     if (result.refused.empty() && oracle && result.players[*oracle].flights > 0) {
         m_verdicts.noteOracle(m_proof.subjectSlot(), m_proof.subject(),
                               result.players[*oracle].wins > 0);

@@ -36,6 +36,10 @@ class EditorWindow : public QMainWindow
 
 public:
     explicit EditorWindow(EditorDialogs &dialogs, QWidget *parent = nullptr);
+    // With other simulated players than the shipped ones in the live proof: a row each, in
+    // their order.
+    EditorWindow(EditorDialogs &dialogs, std::vector<levels::Profile> players,
+                 QWidget *parent = nullptr);
     ~EditorWindow() override;
 
     // A level set from a file; a message with the path and the reason, and nothing changed,

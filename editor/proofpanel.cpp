@@ -53,21 +53,18 @@ QString checkSummary(const CheckFindings &findings)
 
 } // namespace
 
-ProofPanel::ProofPanel(Ui::EditorWindow &ui) : m_ui(ui)
+ProofPanel::ProofPanel(Ui::EditorWindow &ui, const std::vector<levels::Profile> &players) : m_ui(ui)
 {
-    setUpPlayerTable();
+    setUpPlayerTable(players);
     m_ui.heatLegend->setText(heatMapLegend());
 }
 
-void ProofPanel::setUpPlayerTable()
+void ProofPanel::setUpPlayerTable(const std::vector<levels::Profile> &players)
 {
-    // A row for every simulated player there is.
     QTableWidget &table = *m_ui.playerTable;
-    const auto &profiles = levels::playerProfiles();
-    table.setRowCount(int(profiles.size()));
-    for (size_t row = 0; row < profiles.size(); ++row)
-        table.setItem(int(row), 0,
-                      new QTableWidgetItem(QString::fromStdString(profiles[row].name)));
+    table.setRowCount(int(players.size()));
+    for (size_t row = 0; row < players.size(); ++row)
+        table.setItem(int(row), 0, new QTableWidgetItem(QString::fromStdString(players[row].name)));
     table.horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // Every player's row in view, whatever else the panel shows.
     table.setFixedHeight(table.horizontalHeader()->sizeHint().height() +

@@ -18,7 +18,8 @@ namespace talvo::editor {
 class ProofPanel
 {
 public:
-    explicit ProofPanel(Ui::EditorWindow &ui);
+    // A row in the player table for each of `players`, in their order.
+    ProofPanel(Ui::EditorWindow &ui, const std::vector<levels::Profile> &players);
 
     // "Checking..." and nothing else: a new proof has begun.
     void clear();
@@ -31,7 +32,7 @@ public:
     const std::optional<QImage> &heatMap() const { return m_heatMap; }
 
 private:
-    void setUpPlayerTable();
+    void setUpPlayerTable(const std::vector<levels::Profile> &players);
     void showRoute(const CheckFindings &findings);
     void showRefusal(const std::vector<std::string> &reasons);
     void clearPlaytestFigures();

@@ -36,7 +36,9 @@ private:
 
 } // namespace
 
-ProofRunner::ProofRunner(QObject *parent) : QObject(parent) {}
+ProofRunner::ProofRunner(std::vector<levels::Profile> players, QObject *parent)
+    : QObject(parent), m_players(std::move(players))
+{}
 
 ProofRunner::~ProofRunner()
 {
@@ -187,13 +189,13 @@ void ProofRunner::startPlaytest()
         test.campaignGrades = request.settings.campaignGrades;
         test.flights = request.settings.flights;
         test.seed = request.settings.seed;
+        test.players = m_players;
         QuickPlaytestResult result = runQuickPlaytest(
             test,
             [&](size_t player, const PlayerTally &tally) {
                 const std::lock_guard lock(mutex);
                 if (tallies.empty())
-                    tallies.assign(levels::playerProfiles().size(),
-                                   PlayerTally{0, 0, tally.planned});
+                    tallies.assign(m_players.size(), PlayerTally{0, 0, tally.planned});
                 tallies[player] = tally;
                 const auto now = Clock::now();
                 if (now - lastPost >= kProgressInterval) {

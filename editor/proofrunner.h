@@ -32,8 +32,11 @@ public:
         uint64_t seed = 1;
     };
 
-    explicit ProofRunner(QObject *parent = nullptr);
+    // `players` are the simulated players each playtest flies, in the order its tallies take.
+    explicit ProofRunner(std::vector<levels::Profile> players, QObject *parent = nullptr);
     ~ProofRunner() override;
+
+    const std::vector<levels::Profile> &players() const { return m_players; }
 
     void prove(const TileMap &map, int32_t slot, const Settings &settings);
     // Checks another level when no proof's check is waiting, and reports it with levelChecked:
@@ -101,6 +104,7 @@ private:
     std::atomic<int32_t> m_livePlaytests{0};
     std::atomic<int32_t> m_peakChecks{0};
     std::atomic<int32_t> m_peakPlaytests{0};
+    const std::vector<levels::Profile> m_players;
     uint64_t m_generation = 0;
     TileMap m_subject{};
     int32_t m_subjectSlot = 0;

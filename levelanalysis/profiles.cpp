@@ -66,6 +66,26 @@ const Profile &profile(std::string_view name)
     throw std::invalid_argument("no player profile is named \"" + std::string(name) + "\"");
 }
 
+std::string playerNames(const std::vector<Profile> &players)
+{
+    std::string names;
+    for (size_t i = 0; i < players.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == players.size() ? " or " : ", ";
+        names += players[i].name;
+    }
+    return names;
+}
+
+std::optional<size_t> oracleIndex(const std::vector<Profile> &players)
+{
+    for (size_t i = 0; i < players.size(); ++i) {
+        if (players[i].seesAll && players[i].timingSd == 0 && players[i].reaction == 0)
+            return i;
+    }
+    return std::nullopt;
+}
+
 const std::vector<Profile> &sensitivityProfiles()
 {
     static const std::vector<Profile> profiles = [] {

@@ -9,6 +9,7 @@
 #include "model/random.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,12 @@ const std::vector<Profile> &playerProfiles();
 const Profile *findProfile(std::string_view name);
 // The same for a name that must be there: std::invalid_argument names one that is not.
 const Profile &profile(std::string_view name);
+
+// The players of a table as a sentence: "novice, casual, expert or oracle".
+std::string playerNames(const std::vector<Profile> &players);
+// Where in a table the oracle is: the player that sees every bot and never errs, so that a level
+// it cannot win no person will. None when the table has no such player.
+std::optional<size_t> oracleIndex(const std::vector<Profile> &players);
 
 // The casual player with one figure moved at a time: its timing error half a tick smaller and
 // larger, its reaction two ticks shorter and longer. Each is a whole profile, with tables made

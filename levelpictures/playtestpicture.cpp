@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "playtestpicture.h"
+
 #include "levelanalysis/search.h"
 #include "picture.h"
-#include "playtestpicture.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -189,8 +190,10 @@ QImage difficultyChart(const PlaytestResult &result, bool campaign)
 
     drawChartTitle(painter, kWidth, campaign);
     drawChartAxes(painter, frame);
-    const std::array<QColor, 4> colours = {QColor(200, 60, 40), QColor(230, 150, 0),
-                                           QColor(40, 120, 200), QColor(60, 160, 60)};
+    // One colour a player, the shipped four first; a table of more than eight repeats them.
+    const std::array<QColor, 8> colours = {
+        QColor(200, 60, 40),  QColor(230, 150, 0), QColor(40, 120, 200), QColor(60, 160, 60),
+        QColor(130, 70, 170), QColor(140, 90, 40), QColor(0, 150, 150),  QColor(110, 110, 110)};
     int legendY = frame.plot.top();
     for (size_t p = 0; p < result.profiles.size(); ++p) {
         const ProfileStats &stats = result.profiles[p];

@@ -6,6 +6,7 @@
 #include "editor/recovery.h"
 #include "editor/wording.h"
 #include "levelanalysis/notation.h"
+#include "levelanalysis/profiles.h"
 #include "scripteddialogs.h"
 #include "support/tempdir.h"
 #include "ui_editorwindow.h"
@@ -16,6 +17,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QWheelEvent>
 #include <fstream>
@@ -404,6 +406,34 @@ TEST(EditorWindow, TheLevelListKeepsItsWidthAsTheVerdictsComeIn)
         QStringLiteral("passes the check, oracle won")))
         << window.ui().levelList->item(0)->text().toStdString();
     EXPECT_EQ(window.ui().levelList->minimumWidth(), before);
+}
+
+// Another table of players reaches every part of the live proof without a change to the form:
+// a row each with its figures, and the oracle's verdict found wherever it stands.
+TEST(EditorWindow, AFifthPlayerHasItsRowAndTheOracleIsFoundWhereverItStands)
+{
+    ScriptedDialogs dialogs;
+    const std::vector<levels::Profile> players = {
+        levels::profile("oracle"), levels::profile("novice"), levels::profile("casual"),
+        levels::profile("expert"), levels::Profile{"steady", 7, 0.5, 7.0, false}};
+    EditorWindow window(dialogs, players);
+    window.ui().flightsSpin->setValue(10);
+    emit window.ui().flightsSpin->editingFinished();
+    ASSERT_TRUE(test::settleEverything(window));
+
+    QTableWidget &table = *window.ui().playerTable;
+    ASSERT_EQ(table.rowCount(), 5);
+    const QStringList names = {"oracle", "novice", "casual", "expert", "steady"};
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(names[row].toStdString());
+        EXPECT_EQ(table.item(row, 0)->text(), names[row]);
+        EXPECT_TRUE(table.item(row, 1)->text().endsWith(QStringLiteral("of 10")))
+            << table.item(row, 1)->text().toStdString();
+        EXPECT_FALSE(table.item(row, 2)->text().isEmpty());
+    }
+    EXPECT_TRUE(window.ui().levelList->item(0)->text().endsWith(
+        QStringLiteral("passes the check, oracle won")))
+        << window.ui().levelList->item(0)->text().toStdString();
 }
 
 // A random file can give dozens of pad faults: the box and the panel show the first few.

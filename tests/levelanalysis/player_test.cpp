@@ -45,6 +45,22 @@ TEST(Playtest, ProfilesAreTheNamedHumanLimits)
     EXPECT_EQ(findProfile("pro"), nullptr);
 }
 
+// The players are a table: its names make the help's sentence, and its oracle is found by what
+// it is, wherever it stands.
+TEST(Playtest, APlayerTableNamesItsPlayersAndFindsItsOracleByWhatItIs)
+{
+    std::vector<Profile> five = {profile("oracle"), profile("novice"), profile("casual"),
+                                 profile("expert"), Profile{"steady", 7, 0.5, 7.0, false}};
+    EXPECT_EQ(playerNames(playerProfiles()), "novice, casual, expert or oracle");
+    EXPECT_EQ(playerNames(five), "oracle, novice, casual, expert or steady");
+    EXPECT_EQ(playerNames({profile("casual")}), "casual");
+    EXPECT_EQ(oracleIndex(playerProfiles()), 3u);
+    EXPECT_EQ(oracleIndex(five), 0u);
+    // Seeing every bot is not enough: an oracle never errs either.
+    five[0].timingSd = 0.5;
+    EXPECT_EQ(oracleIndex(five), std::nullopt);
+}
+
 // Any player flies through the same hand and screens: a scripted one that decides a route's
 // presses one a tick from the start, each aimed at its tick in the route after a wait of as many
 // ticks, through the oracle's hand (no error, no key limit), flies that route to the goal press

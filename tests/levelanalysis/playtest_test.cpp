@@ -154,6 +154,35 @@ TEST(Playtest, EachFlightEndsOneWayAndCountsOnce)
         << markdown;
 }
 
+// A fifth player flies beside the shipped four and has its column in every report.
+TEST(Playtest, AFifthPlayerIsFlownAndReportedBesideTheOthers)
+{
+    const Profile steady{"steady", 7, 0.5, 7.0, false};
+    const std::vector<TileMap> maps(size_t(kLevelCount), smallRoom());
+    PlaytestOptions options;
+    options.levels = {0};
+    for (const Profile &p : playerProfiles())
+        options.profiles.push_back(&p);
+    options.profiles.push_back(&steady);
+    options.flights = 3;
+    options.seed = 5;
+    const PlaytestResult result = runPlaytest(maps, options);
+    ASSERT_EQ(result.profiles.size(), 5u);
+    EXPECT_EQ(result.profiles[4].profile, &steady);
+    ASSERT_EQ(result.profiles[4].levels.size(), 1u);
+    EXPECT_EQ(result.profiles[4].levels[0].flights, 3);
+
+    const PlaytestStamp stamp{5, 3, false, "abc", "0123456789abcdef"};
+    const std::string markdown = markdownReport(result, {}, stamp);
+    EXPECT_NE(markdown.find("| Level | novice | casual | expert | oracle | steady | casual, lost"),
+              std::string::npos)
+        << markdown;
+    EXPECT_NE(textReport(result, stamp).find("steady: reaction 7 ticks (210 ms), timing error sd "
+                                             "0.5 ticks, at most 7 presses/s"),
+              std::string::npos);
+    EXPECT_NE(jsonReport(result, {}, stamp).find("\"name\": \"steady\""), std::string::npos);
+}
+
 TEST(Playtest, ACurveRisesOnlyWithItsIntervalsApart)
 {
     struct Row

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "levelanalysis/profiles.h"
 #include "levelpictures/picture.h"
+#include "levelpictures/playtestpicture.h"
 #include "support/fixturemap.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +79,28 @@ TEST(LevelCanvas, EachPictureIsAFreshDrawingOfItsMap)
     for (const Edit &edit : edits) {
         map[size_t(mapIndex(edit.column, edit.row))] = edit.code;
         EXPECT_EQ(canvas.picture(map, edit.level), levelPicture(map, edit.level)) << edit.what;
+    }
+}
+
+// Each player of the chart has a line of its own colour in the legend, a fifth as much as the
+// shipped four.
+TEST(DifficultyChart, EveryPlayerHasItsOwnColour)
+{
+    const Profile steady{"steady", 7, 0.5, 7.0, false};
+    PlaytestResult result;
+    for (const Profile &p : playerProfiles())
+        result.profiles.push_back({&p, {}});
+    result.profiles.push_back({&steady, {}});
+    const QImage chart = difficultyChart(result, true);
+    // The legend's lines stand right of the plot, 22 pixels apart, the first at y 58.
+    std::vector<QRgb> legend;
+    for (int p = 0; p < 5; ++p)
+        legend.push_back(chart.pixel(621, 58 + 22 * p));
+    EXPECT_EQ(legend[0], qRgb(200, 60, 40));
+    EXPECT_EQ(legend[4], qRgb(130, 70, 170));
+    for (size_t a = 0; a < legend.size(); ++a) {
+        for (size_t b = a + 1; b < legend.size(); ++b)
+            EXPECT_NE(legend[a], legend[b]) << "players " << a << " and " << b;
     }
 }
 

@@ -10,18 +10,6 @@
 
 namespace talvo::levels {
 
-std::string playerNames()
-{
-    const std::vector<Profile> &profiles = playerProfiles();
-    std::string names;
-    for (size_t i = 0; i < profiles.size(); ++i) {
-        if (i > 0)
-            names += i + 1 == profiles.size() ? " or " : ", ";
-        names += profiles[i].name;
-    }
-    return names;
-}
-
 std::string usage()
 {
     return std::string(
@@ -38,7 +26,7 @@ std::string usage()
                "OUT.json]\n"
                "                             [--tapes DIR] [--file FILE]\n"
                "       talvo-levels replay TAPE\n") +
-           "P is " + playerNames() +
+           "P is " + playerNames(playerProfiles()) +
            " (all of them unless given).\n"
            "FILE is the level file, talvo.dat in the working directory unless given.\n"
            "TAPE is one flight written down as text; replay flies it again and says whether it\n"

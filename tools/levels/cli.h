@@ -10,9 +10,6 @@ namespace talvo::levels {
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
-// The players the profile table holds, as a sentence: "novice, casual, expert or oracle".
-std::string playerNames();
-
 std::string usage();
 
 // Prints the message and the usage on standard error; returns kExitUsage.

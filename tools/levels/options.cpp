@@ -40,8 +40,8 @@ void addPlayer(Options &options, const Value &value)
 {
     const Profile *profile = value ? findProfile(*value) : nullptr;
     if (!profile)
-        options.error =
-            "--player needs " + playerNames() + (value ? ", not " + *value : std::string());
+        options.error = "--player needs " + playerNames(playerProfiles()) +
+                        (value ? ", not " + *value : std::string());
     else if (std::find(options.players.begin(), options.players.end(), profile) ==
              options.players.end())
         options.players.push_back(profile);
