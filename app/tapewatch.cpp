@@ -37,10 +37,7 @@ bool TapeWatch::load(const QString &path)
         refuse(path, "its flight does not reach its ending: " + replay.mismatch);
         return false;
     }
-    m_game = Game(tapeRecord(tape));
-    m_flightScreen.setLevelMap(tape.map);
-    m_flightScreen.setSeedSource([seed = tape.seed] { return seed; });
-    m_flightScreen.playBack(tape.presses, ticksToFly(tape.ending));
+    m_flightScreen.playTape(tape);
     return true;
 }
 

@@ -12,9 +12,9 @@
 namespace talvo {
 
 // A tape played back in the real flight screen at the game's speed, on a game of its own made
-// from the tape: no campaign is read or changed. The player only watches: the arrows do nothing
-// and Escape stops it. It ends in the box the flight ended in, or, for a flight that ended without
-// one (Escape, or the window closed), where the tape ends.
+// from the tape: no campaign is read or changed. The player only watches: the arrows do nothing,
+// Space pauses and the full stop steps, and Escape stops it. It ends in the box the flight ended
+// in, or, for a flight that ended without one (Escape, or the window closed), where the tape ends.
 class TapeWatch
 {
 public:

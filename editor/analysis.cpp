@@ -54,6 +54,7 @@ runQuickPlaytest(const QuickPlaytest &test,
     options.seed = test.seed;
     options.threads = test.threads;
     options.cancel = &cancel;
+    options.tapeLosses = true;
     if (onFlight) {
         options.onFlight = [&](const levels::PlaytestProgress &progress) {
             onFlight(size_t(progress.profile - profiles.data()),
@@ -62,7 +63,7 @@ runQuickPlaytest(const QuickPlaytest &test,
     }
     // The playtest finds a level by its number in the set: the others are never flown.
     std::vector<TileMap> maps(size_t(test.slot) + 1, test.map);
-    const levels::PlaytestResult played = levels::runPlaytest(maps, options);
+    levels::PlaytestResult played = levels::runPlaytest(maps, options);
 
     QuickPlaytestResult result;
     result.cancelled = played.cancelled;
@@ -77,6 +78,13 @@ runQuickPlaytest(const QuickPlaytest &test,
         result.players.push_back({stats.flights, stats.wins(), test.flights});
         result.losses.insert(result.losses.end(), stats.losses.begin(), stats.losses.end());
     }
+    for (levels::LostFlight &lost : played.lostFlights)
+        result.lostFlights.push_back({size_t(lost.profile - profiles.data()),
+                                      lost.index,
+                                      lost.ending,
+                                      lost.ticks,
+                                      {lost.x / kTileSize, lost.y / kTileSize},
+                                      std::move(lost.tape)});
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include "levelanalysis/search.h"
 #include "model/campaign.h"
 #include "model/geometry.h"
+#include "model/tape.h"
 
 #include <functional>
 #include <optional>
@@ -74,12 +75,25 @@ struct QuickPlaytest
     std::vector<levels::Profile> players = levels::playerProfiles();
 };
 
+// A flight a player lost in the quick playtest, to list and to watch again.
+struct LostFlight
+{
+    size_t player = 0; // its index in the test's players
+    int32_t index = 0; // its number among that player's flights
+    levels::Ending ending = levels::Ending::Bots;
+    int32_t ticks = 0;
+    levels::Cell tile; // where the vessel was when it ended
+    Tape tape;
+};
+
 struct QuickPlaytestResult
 {
     bool cancelled = false;
     CampaignRecord record;
     std::vector<PlayerTally> players; // in the order of the test's players
     std::vector<levels::LossMark> losses;
+    // Every lost flight with its tape, by player and then flight.
+    std::vector<LostFlight> lostFlights;
     // Why nothing was flown, in the check's words, when the level lacks a whole pad: no flight
     // can start or end on it. Empty when the players flew.
     std::vector<std::string> refused;

@@ -15,7 +15,9 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -58,7 +60,7 @@ EditorWindow::EditorWindow(EditorDialogs &dialogs, std::vector<levels::Profile> 
     : QMainWindow(parent), m_ui(std::make_unique<Ui::EditorWindow>()), m_dialogs(dialogs),
       m_files(*this, dialogs, m_document, m_verdicts),
       m_recovery(m_document, [this] { return m_files.path(); }), m_proof(std::move(players)),
-      m_flight(dialogs)
+      m_flight(dialogs), m_watch(dialogs)
 {
     m_ui->setupUi(this);
     layOut();
@@ -186,6 +188,9 @@ void EditorWindow::connectPanels()
     connect(&m_proof, &ProofRunner::playtestFinished, this, &EditorWindow::notePlaytestEnd);
 
     connect(&m_flight, &TestFlight::ended, this, &EditorWindow::flightEnded);
+    connect(m_ui->watchButton, &QPushButton::clicked, this, &EditorWindow::watchLoss);
+    connect(m_ui->lossList, &QListWidget::itemActivated, this, &EditorWindow::watchLoss);
+    connect(&m_watch, &LossWatch::ended, this, &EditorWindow::watchEnded);
 }
 
 void EditorWindow::giveActionsIcons()
@@ -455,6 +460,20 @@ void EditorWindow::setTool(Tool tool)
 
 void EditorWindow::mapPressed(Spot spot, Qt::MouseButton button)
 {
+    // Over the heat map a click chooses a flight lost there, and paints nothing.
+    if (m_mapView->showsOverlay()) {
+        if (button == Qt::LeftButton)
+            showStatus(m_proofPanel->chooseLossAt(spot)
+                           ? QStringLiteral("Chose a flight lost at column %1, row %2: Watch "
+                                            "plays it")
+                                 .arg(spot.column)
+                                 .arg(spot.row)
+                           : QStringLiteral("No flight was lost at column %1, row %2")
+                                 .arg(spot.column)
+                                 .arg(spot.row),
+                       kPickMessageMilliseconds);
+        return;
+    }
     if (button == Qt::RightButton || m_tool == Tool::Pick) {
         const uint8_t code = m_document.tile(m_slot, spot);
         setBrush(Brush::pickedUp(code));
@@ -488,6 +507,9 @@ void EditorWindow::mapDragged(Spot spot)
 
 void EditorWindow::mapReleased(Spot spot)
 {
+    // A click that picked a tile or chose a lost flight has no stroke to end.
+    if (!m_fillFrom && !m_document.inStroke())
+        return;
     bool padFits = true;
     if (m_fillFrom) {
         m_document.fill(m_slot, *m_fillFrom, spot, m_brush.code);
@@ -584,11 +606,32 @@ void EditorWindow::flightEnded(std::optional<Outcome> outcome)
     qInfo("%s", qPrintable(text));
 }
 
+void EditorWindow::watchLoss()
+{
+    const LostFlight *loss = m_proofPanel->chosenLoss();
+    if (!loss || m_flight.flying() || m_watch.watching())
+        return;
+    m_document.endStroke();
+    m_watched = m_proofPanel->lossName(*loss);
+    m_watch.start(loss->tape, m_watched);
+    setEnabled(false);
+    m_ui->flightLabel->setText(
+        QStringLiteral("Watching %1 on level %2...").arg(m_watched).arg(m_slot));
+}
+
+void EditorWindow::watchEnded()
+{
+    setEnabled(true);
+    activateWindow();
+    m_ui->flightLabel->setText(
+        QStringLiteral("Watched %1 on level %2.").arg(m_watched).arg(m_slot));
+}
+
 // ---- Closing ----
 
 void EditorWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_flight.flying() || !m_files.settleUnsaved()) {
+    if (m_flight.flying() || m_watch.watching() || !m_files.settleUnsaved()) {
         event->ignore();
         return;
     }

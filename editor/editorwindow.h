@@ -4,6 +4,7 @@
 #include "editordialogs.h"
 #include "leveldocument.h"
 #include "levelpictures/picture.h"
+#include "losswatch.h"
 #include "proofrunner.h"
 #include "recoverykeeper.h"
 #include "setfiles.h"
@@ -105,6 +106,8 @@ private:
 
     void fly();
     void flightEnded(std::optional<Outcome> outcome);
+    void watchLoss();
+    void watchEnded();
 
     std::unique_ptr<Ui::EditorWindow> m_ui;
     EditorDialogs &m_dialogs;
@@ -122,6 +125,8 @@ private:
     RecoveryKeeper m_recovery;
     ProofRunner m_proof;
     TestFlight m_flight;
+    LossWatch m_watch;
+    QString m_watched; // whose flight is being watched, or was last
     levels::LevelCanvas m_canvas;
 
     Palette *m_palette = nullptr;

@@ -8,6 +8,7 @@
 #include "wording.h"
 
 #include <QHeaderView>
+#include <QListWidget>
 
 namespace talvo::editor {
 
@@ -31,7 +32,8 @@ QString heatMapLegend()
            QStringLiteral("<br>") +
            swatch(levels::Ending::OutOfFuel, QStringLiteral("out of fuel (rings)")) +
            QStringLiteral("<br>") +
-           swatch(levels::Ending::TimeLimit, QStringLiteral("time limit (rings)"));
+           swatch(levels::Ending::TimeLimit, QStringLiteral("time limit (rings)")) +
+           QStringLiteral("<br>Click a tile to choose a flight lost there.");
 }
 
 // Whether the map can mark any of the problems (some have no one place, such as a missing pad).
@@ -51,11 +53,32 @@ QString checkSummary(const CheckFindings &findings)
         .arg(problemsHavePlaces(findings) ? QStringLiteral(", marked on the map") : QString());
 }
 
+QString endingWords(levels::Ending ending)
+{
+    switch (ending) {
+    case levels::Ending::Bots:
+        return QStringLiteral("bots");
+    case levels::Ending::Wall:
+        return QStringLiteral("a wall");
+    case levels::Ending::OutOfFuel:
+        return QStringLiteral("out of fuel");
+    case levels::Ending::TimeLimit:
+        return QStringLiteral("the time limit");
+    case levels::Ending::Won:
+        break;
+    }
+    return QStringLiteral("won");
+}
+
 } // namespace
 
 ProofPanel::ProofPanel(Ui::EditorWindow &ui, const std::vector<levels::Profile> &players) : m_ui(ui)
 {
+    for (const levels::Profile &player : players)
+        m_playerNames.push_back(QString::fromStdString(player.name));
     setUpPlayerTable(players);
+    QObject::connect(m_ui.lossList, &QListWidget::currentRowChanged,
+                     [this](int row) { m_ui.watchButton->setEnabled(row >= 0); });
     m_ui.heatLegend->setText(heatMapLegend());
 }
 
@@ -91,6 +114,52 @@ void ProofPanel::clearPlaytestFigures()
     }
     m_ui.playtestProgress->setValue(0);
     m_ui.playtestLabel->clear();
+    showLosses({});
+}
+
+// A row for each lost flight: "casual, flight 17: a wall at 24.4 s, column 9, row 7".
+void ProofPanel::showLosses(std::vector<LostFlight> losses)
+{
+    m_losses = std::move(losses);
+    m_ui.lossList->clear();
+    for (const LostFlight &loss : m_losses)
+        m_ui.lossList->addItem(QStringLiteral("%1: %2 at %3 s, column %4, row %5")
+                                   .arg(lossName(loss), endingWords(loss.ending))
+                                   .arg(loss.ticks * kTickMs / 1000.0, 0, 'f', 1)
+                                   .arg(loss.tile.column)
+                                   .arg(loss.tile.row));
+    m_ui.lossLabel->setText(QStringLiteral("Lost flights: %1. Choose one to watch, or click a "
+                                           "mark on the heat map.")
+                                .arg(m_losses.size()));
+    m_ui.lossLabel->setVisible(!m_losses.empty());
+    m_ui.lossList->setVisible(!m_losses.empty());
+    m_ui.watchButton->setVisible(!m_losses.empty());
+    m_ui.watchButton->setEnabled(false);
+}
+
+const LostFlight *ProofPanel::chosenLoss() const
+{
+    const int row = m_ui.lossList->currentRow();
+    return row >= 0 && size_t(row) < m_losses.size() ? &m_losses[size_t(row)] : nullptr;
+}
+
+QString ProofPanel::lossName(const LostFlight &loss) const
+{
+    const QString player =
+        loss.player < m_playerNames.size() ? m_playerNames[loss.player] : QStringLiteral("?");
+    return QStringLiteral("%1, flight %2").arg(player).arg(loss.index + 1);
+}
+
+bool ProofPanel::chooseLossAt(Spot tile)
+{
+    for (size_t row = 0; row < m_losses.size(); ++row) {
+        if (m_losses[row].tile == tile) {
+            m_ui.lossList->setCurrentRow(int(row));
+            m_ui.lossList->scrollToItem(m_ui.lossList->currentItem());
+            return true;
+        }
+    }
+    return false;
 }
 
 void ProofPanel::showFindings(const CheckFindings &findings)
@@ -155,6 +224,7 @@ void ProofPanel::finish(const QuickPlaytestResult &result, const QImage &heatMap
         return;
     }
     m_heatMap = heatMap;
+    showLosses(result.lostFlights);
 }
 
 void ProofPanel::showRefusal(const std::vector<std::string> &reasons)

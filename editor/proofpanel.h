@@ -2,6 +2,7 @@
 #pragma once
 
 #include "analysis.h"
+#include "leveldocument.h"
 
 #include <QImage>
 #include <optional>
@@ -31,15 +32,25 @@ public:
     const std::optional<CheckFindings> &findings() const { return m_findings; }
     const std::optional<QImage> &heatMap() const { return m_heatMap; }
 
+    // The lost flight chosen in the list, if any.
+    const LostFlight *chosenLoss() const;
+    // Whose flight it is, as the list and the watching name it: "casual, flight 17".
+    QString lossName(const LostFlight &loss) const;
+    // Chooses the first lost flight that ended on `tile`; false when none did.
+    bool chooseLossAt(Spot tile);
+
 private:
     void setUpPlayerTable(const std::vector<levels::Profile> &players);
     void showRoute(const CheckFindings &findings);
     void showRefusal(const std::vector<std::string> &reasons);
     void clearPlaytestFigures();
+    void showLosses(std::vector<LostFlight> losses);
 
     Ui::EditorWindow &m_ui;
     std::optional<CheckFindings> m_findings;
     std::optional<QImage> m_heatMap;
+    std::vector<QString> m_playerNames;
+    std::vector<LostFlight> m_losses; // in the order of the list's rows
 };
 
 } // namespace talvo::editor

@@ -64,8 +64,8 @@ public:
         const std::lock_guard lock(m_mutex);
         PlaytestProgress &progress = m_progress[g];
         if (lost)
-            m_lostFlights.push_back(
-                {progress.profile, progress.level, index, outcome.ending, std::move(tape)});
+            m_lostFlights.push_back({progress.profile, progress.level, index, outcome.ending,
+                                     outcome.ticks, outcome.x, outcome.y, std::move(tape)});
         if (m_options.onFlight) {
             ++progress.flights;
             progress.wins += outcome.ending == Ending::Won;

@@ -50,13 +50,16 @@ struct PlaytestOptions
 };
 
 // A lost flight written down: whose, on which level, its number among the level's flights (as
-// its seeds have it), how it ended, and its tape.
+// its seeds have it), how it ended, after how many ticks and where the vessel was, and its tape.
 struct LostFlight
 {
     const Profile *profile = nullptr;
     int32_t level = 0;
     int32_t index = 0;
     Ending ending = Ending::Bots;
+    int32_t ticks = 0;
+    int32_t x = 0;
+    int32_t y = 0;
     Tape tape;
 };
 

@@ -46,15 +46,6 @@ constexpr int32_t kChecksumDigits = 16;
 constexpr size_t kSha256Digits = 64;
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-std::optional<std::string_view> keyName(int32_t code)
-{
-    for (const KeyName &key : kKeyNames) {
-        if (key.code == code)
-            return key.name;
-    }
-    return std::nullopt;
-}
-
 std::string hex(uint64_t value, int32_t digits)
 {
     std::string text(size_t(digits), '0');
@@ -78,7 +69,7 @@ void writePresses(std::string &out, const std::vector<KeyPress> &presses)
     std::string lines;
     int32_t count = 0;
     for (const KeyPress &press : presses) {
-        if (const auto name = keyName(press.keyCode)) {
+        if (const auto name = tapeKeyName(press.keyCode)) {
             lines += "press " + std::to_string(press.tick) + " " + std::string(*name) + "\n";
             ++count;
         }
@@ -381,6 +372,15 @@ private:
 };
 
 } // namespace
+
+std::optional<std::string_view> tapeKeyName(int32_t code)
+{
+    for (const KeyName &key : kKeyNames) {
+        if (key.code == code)
+            return key.name;
+    }
+    return std::nullopt;
+}
 
 std::string_view tapeOutcomeName(TapeOutcome outcome)
 {

@@ -32,6 +32,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,9 @@ struct TapeReading
 };
 TapeReading readTape(std::string_view text);
 
+// The name a tape gives a recorded key code ("left", "up", "right", "down", "escape"); none for
+// a code no key of a flight has.
+std::optional<std::string_view> tapeKeyName(int32_t code);
 // The word a tape writes for an outcome: "won", "lost", ...
 std::string_view tapeOutcomeName(TapeOutcome outcome);
 // An ending in words: "won at tick 513 (checksum 6b1f0a93c2d4e587)".

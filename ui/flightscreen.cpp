@@ -4,6 +4,7 @@
 #include "gamedisplay.h"
 #include "keys.h"
 #include "model/game.h"
+#include "model/tapereplay.h"
 #include "render/scene.h"
 #include "toolkit/dialogs.h"
 #include "ui_flightscreen.h"
@@ -56,6 +57,7 @@ void FlightScreen::showing()
 {
     setFocus();
     m_levelReady = false;
+    m_playbackPaused = false;
     m_tickTimer.setEnabled(true);
     // The level start runs before the first paint, so that paint already shows the new level,
     // never the last frame, caption or gauges of the one before.
@@ -77,6 +79,29 @@ void FlightScreen::closing()
 void FlightScreen::playBack(std::vector<KeyPress> presses, int32_t maxTicks)
 {
     m_playback = Playback{std::move(presses), maxTicks, 0};
+}
+
+void FlightScreen::playTape(const Tape &tape)
+{
+    m_game = Game(tapeRecord(tape));
+    setLevelMap(tape.map);
+    setSeedSource([seed = tape.seed] { return seed; });
+    playBack(tape.presses, ticksToFly(tape.ending));
+}
+
+void FlightScreen::setPlaybackPaused(bool paused)
+{
+    if (!m_playback || paused == m_playbackPaused)
+        return;
+    m_playbackPaused = paused;
+    m_tickTimer.setEnabled(!paused && m_flying);
+    emit playbackPausedChanged(paused);
+}
+
+void FlightScreen::stepPlayback()
+{
+    if (m_playback && m_playbackPaused)
+        tick();
 }
 
 void FlightScreen::paintEvent(QPaintEvent *event)
@@ -202,6 +227,10 @@ void FlightScreen::keyDown(int qtKey)
         m_tickTimer.setEnabled(false);
         stopFlight({Outcome::None, m_ticksFlown, false});
         emit exitRequested();
+    } else if (qtKey == Qt::Key_Space) {
+        setPlaybackPaused(!m_playbackPaused);
+    } else if (qtKey == Qt::Key_Period) {
+        stepPlayback();
     }
 }
 

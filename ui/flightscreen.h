@@ -5,6 +5,7 @@
 #include "model/geometry.h"
 #include "model/levelfile.h"
 #include "model/replay.h"
+#include "model/tape.h"
 #include "render/scene.h"
 #include "toolkit/form.h"
 #include "toolkit/timer.h"
@@ -53,6 +54,14 @@ public:
     // and a flight with no ending by `maxTicks` stops there (flyFlight's rules). The player's
     // arrows do nothing, and Escape stops the playing.
     void playBack(std::vector<KeyPress> presses, int32_t maxTicks);
+    // Flies a tape as it was flown: its map, grades and bots' seed on the screen's game, then its
+    // presses, to the tick its ending was recorded at.
+    void playTape(const Tape &tape);
+    // While recorded presses play, Space pauses the flight and goes on with it, and the full stop
+    // runs one tick while it is paused.
+    void setPlaybackPaused(bool paused);
+    bool playbackPaused() const { return m_playbackPaused; }
+    void stepPlayback();
 
     const Scene &scene() const { return m_scene; }
     Timer &tickTimer() { return m_tickTimer; }
@@ -76,6 +85,8 @@ signals:
     // The flight stopped: at its ending (before the box), at Escape, or unfinished when the window
     // closed or hid mid-flight.
     void flightStopped(talvo::FlightRun run);
+    // Recorded presses stopped playing or went on.
+    void playbackPausedChanged(bool paused);
 
 protected:
     void showing() override;
@@ -131,6 +142,7 @@ private:
         size_t next = 0;
     };
     std::optional<Playback> m_playback;
+    bool m_playbackPaused = false;
 };
 
 } // namespace talvo

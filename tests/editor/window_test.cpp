@@ -8,12 +8,16 @@
 #include "levelanalysis/notation.h"
 #include "levelanalysis/profiles.h"
 #include "scripteddialogs.h"
+#include "support/fixturemap.h"
 #include "support/tempdir.h"
+#include "ui/flightscreen.h"
 #include "ui_editorwindow.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -562,6 +566,89 @@ TEST(EditorWindow, ATestFlightLeavesTheSetAndItsHistoryAsTheyWere)
     window.ui().actionUndo->trigger();
     EXPECT_FALSE(window.document().modified()) << "the edit before the flight is still undoable";
     EXPECT_EQ(window.currentLevel(), 2);
+}
+
+// The flight screen on show whose title begins with `title`, if any.
+FlightScreen *shownFlightScreen(const QString &title)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->windowTitle().startsWith(title))
+            return qobject_cast<FlightScreen *>(top);
+    }
+    return nullptr;
+}
+
+// A designer sees which flights were lost and where, picks one on the heat map and watches it in
+// the flight screen, pausing and stepping, to the box it ended in; the editor is as it was after.
+TEST(EditorWindow, ALostFlightIsChosenOnTheHeatMapAndWatchedToItsEnd)
+{
+    // The shipped last level: every player but the oracle loses some of its flights there.
+    ScriptedDialogs dialogs;
+    EditorWindow window(dialogs);
+    window.show();
+    ASSERT_TRUE(window.openFile(QStringLiteral(TALVO_LEVEL_FILE)));
+    window.ui().flightsSpin->setValue(20);
+    emit window.ui().flightsSpin->editingFinished();
+    window.selectLevel(9);
+    ASSERT_TRUE(test::settleEverything(window));
+
+    QListWidget &losses = *window.ui().lossList;
+    ASSERT_GT(losses.count(), 0);
+    EXPECT_EQ(window.ui().lossLabel->text(),
+              QStringLiteral("Lost flights: %1. Choose one to watch, or click a mark on the heat "
+                             "map.")
+                  .arg(losses.count()));
+    const QRegularExpression row(QStringLiteral(
+        R"(^(novice|casual|expert|oracle), flight (\d+): (bots|a wall|out of fuel) at )"
+        R"(\d+\.\d s, column (\d+), row (\d+)$)"));
+    const QRegularExpressionMatch first = row.match(losses.item(0)->text());
+    ASSERT_TRUE(first.hasMatch()) << losses.item(0)->text().toStdString();
+    EXPECT_EQ(first.captured(1), QStringLiteral("novice")) << "the players in their order";
+    EXPECT_FALSE(window.ui().watchButton->isEnabled()) << "nothing chosen yet";
+
+    // Over the heat map a click chooses the first flight lost on that tile, and paints nothing.
+    window.ui().actionShowHeatMap->setChecked(true);
+    const Spot tile{first.captured(4).toInt(), first.captured(5).toInt()};
+    const std::vector<TileMap> before = window.document().levels();
+    QTest::mouseClick(&window.mapView(), Qt::LeftButton, {}, window.mapView().centreOf(tile));
+    EXPECT_EQ(losses.currentRow(), 0);
+    EXPECT_EQ(window.statusBar()->currentMessage(),
+              QStringLiteral("Chose a flight lost at column %1, row %2: Watch plays it")
+                  .arg(tile.column)
+                  .arg(tile.row));
+    EXPECT_EQ(window.document().levels(), before);
+    ASSERT_TRUE(window.ui().watchButton->isEnabled());
+
+    QTest::mouseClick(window.ui().watchButton, Qt::LeftButton);
+    const QString who = QStringLiteral("novice, flight ") + first.captured(2);
+    FlightScreen *screen = shownFlightScreen(QStringLiteral("Talvo - level 9 - ") + who);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(window.isEnabled()) << "no edits while watching";
+    screen->tickTimer().setManual(true);
+    ASSERT_TRUE(screen->tickTimer().fire());
+    ASSERT_TRUE(screen->tickTimer().fire());
+    EXPECT_EQ(screen->ticksFlown(), 2);
+
+    QTest::keyClick(screen, Qt::Key_Space);
+    EXPECT_TRUE(
+        screen->windowTitle().endsWith(QStringLiteral(" - paused (Space goes on, . steps)")))
+        << screen->windowTitle().toStdString();
+    EXPECT_FALSE(screen->tickTimer().fire()) << "paused: the clock does not tick";
+    QTest::keyClick(screen, Qt::Key_Period);
+    EXPECT_EQ(screen->ticksFlown(), 3) << "one step, one tick";
+    QTest::keyClick(screen, Qt::Key_Up); // the arrows do nothing while watching
+    QTest::keyClick(screen, Qt::Key_Space);
+    EXPECT_TRUE(screen->windowTitle().endsWith(QStringLiteral(" - Space pauses")));
+
+    for (int tick = 0; tick < 20000 && screen->isVisible(); ++tick)
+        screen->tickTimer().fire();
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_EQ(dialogs.messages.back(), QStringLiteral("level 9 failed."));
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_EQ(window.ui().flightLabel->text(), QStringLiteral("Watched %1 on level 9.").arg(who));
+    EXPECT_EQ(window.document().levels(), before);
+    EXPECT_EQ(window.currentLevel(), 9);
+    EXPECT_FALSE(window.document().modified());
 }
 
 } // namespace

@@ -177,8 +177,9 @@ TEST(Playtest, AFifthPlayerIsFlownAndReportedBesideTheOthers)
     EXPECT_NE(markdown.find("| Level | novice | casual | expert | oracle | steady | casual, lost"),
               std::string::npos)
         << markdown;
-    EXPECT_NE(textReport(result, stamp).find("steady: reaction 7 ticks (210 ms), timing error sd "
-                                             "0.5 ticks, at most 7 presses/s"),
+    EXPECT_NE(textReport(result, stamp)
+                  .find("steady: reaction 7 ticks (210 ms), timing error sd "
+                        "0.5 ticks, at most 7 presses/s"),
               std::string::npos);
     EXPECT_NE(jsonReport(result, {}, stamp).find("\"name\": \"steady\""), std::string::npos);
 }
@@ -341,6 +342,15 @@ TEST(Playtest, LostFlightsComeBackAsTapesTheModelFliesToTheirEnding)
         EXPECT_EQ(f.tape.ending.outcome,
                   f.ending == Ending::TimeLimit ? TapeOutcome::Unfinished : TapeOutcome::Lost);
         EXPECT_EQ(replayTape(f.tape).mismatch, "") << i;
+        // Where and when it ended, as the level's heat map has it.
+        EXPECT_EQ(f.ticks, f.tape.ending.ticks);
+        const ProfileStats &player =
+            *std::find_if(result.profiles.begin(), result.profiles.end(),
+                          [&](const ProfileStats &p) { return p.profile == f.profile; });
+        const std::vector<LossMark> &marks = player.levels[size_t(f.level - 8)].losses;
+        EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [&](const LossMark &m) {
+            return m.x == f.x && m.y == f.y && m.ending == f.ending;
+        })) << i;
         if (i > 0) {
             const LostFlight &before = result.lostFlights[i - 1];
             const bool novice = f.profile == options.profiles[0];
