@@ -15,11 +15,11 @@
 namespace talvo {
 
 TapeRecorder::TapeRecorder(const Game &game, FlightScreen &screen, QString directory, Report report)
-    : m_game(game), m_screen(screen), m_directory(std::move(directory)), m_report(std::move(report))
+    : m_game(game), m_screen(screen), m_taping(game, screen), m_directory(std::move(directory)),
+      m_report(std::move(report))
 {
     connect(&screen, &FlightScreen::flightStarted, this, &TapeRecorder::begin);
-    connect(&screen, &FlightScreen::keyLanded, this, &TapeRecorder::land);
-    connect(&screen, &FlightScreen::flightStopped, this, &TapeRecorder::finish);
+    connect(&m_taping, &FlightTaping::taped, this, &TapeRecorder::keep);
     prepareDirectory();
 }
 
@@ -39,22 +39,15 @@ bool TapeRecorder::prepareDirectory()
     return false;
 }
 
-void TapeRecorder::begin(uint64_t seed)
+void TapeRecorder::begin()
 {
     m_started = QDateTime::currentDateTime();
-    m_seed = seed;
     m_levelSetSha256 = levelSetSha256();
-    m_presses.clear();
 }
 
-void TapeRecorder::land(const KeyPress &press)
+void TapeRecorder::keep(const Tape &flown)
 {
-    m_presses.push_back(press);
-}
-
-void TapeRecorder::finish(const FlightRun &run)
-{
-    Tape tape = recordTape(m_game, m_seed, m_presses, run);
+    Tape tape = flown;
     tape.levelSetSha256 = m_levelSetSha256.toStdString();
     if (prepareDirectory())
         write(freeFileName(), writeTape(tape));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/replay.h"
+#include "ui/flighttaping.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -16,8 +17,7 @@ class Game;
 
 // Writes a tape of every flight the flight screen flies into a directory, one file a flight, named
 // by the time it started and its level ("2026-12-18T01-58-03-level3.tape", so they sort by time).
-// The presses are those the screen reports landing in the game; the tape itself is made by
-// recordTape, as every program makes one.
+// The tapes are FlightTaping's, with the level file's SHA-256.
 class TapeRecorder : public QObject
 {
 public:
@@ -32,9 +32,8 @@ public:
     const QStringList &written() const { return m_written; }
 
 private:
-    void begin(uint64_t seed);
-    void land(const KeyPress &press);
-    void finish(const FlightRun &run);
+    void begin();
+    void keep(const Tape &tape);
     bool prepareDirectory();
     QString levelSetSha256() const;
     QString freeFileName() const;
@@ -43,6 +42,7 @@ private:
 
     const Game &m_game;
     FlightScreen &m_screen;
+    FlightTaping m_taping;
     QString m_directory;
     Report m_report;
     bool m_reported = false;
@@ -50,9 +50,7 @@ private:
 
     // The flight under way.
     QDateTime m_started;
-    uint64_t m_seed = 0;
     QString m_levelSetSha256;
-    std::vector<KeyPress> m_presses;
 };
 
 } // namespace talvo

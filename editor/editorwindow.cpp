@@ -191,6 +191,13 @@ void EditorWindow::connectPanels()
     connect(m_ui->watchButton, &QPushButton::clicked, this, &EditorWindow::watchLoss);
     connect(m_ui->lossList, &QListWidget::itemActivated, this, &EditorWindow::watchLoss);
     connect(&m_watch, &LossWatch::ended, this, &EditorWindow::watchEnded);
+    connect(m_ui->actionWatchFlight, &QAction::triggered, this, &EditorWindow::watchTestFlight);
+    connect(m_ui->actionSaveFlightTape, &QAction::triggered, this, [this] {
+        if (m_flight.tape())
+            m_files.saveTape(
+                *m_flight.tape(),
+                QStringLiteral("level%1-test-flight.tape").arg(m_flight.tape()->level));
+    });
 }
 
 void EditorWindow::giveActionsIcons()
@@ -572,7 +579,7 @@ void EditorWindow::importLevel()
 
 void EditorWindow::fly()
 {
-    if (m_flight.flying())
+    if (m_flight.flying() || m_watch.watching())
         return;
     m_document.endStroke();
     const std::vector<std::string> padFaults = padProblems(m_document.level(m_slot), m_slot);
@@ -592,6 +599,8 @@ void EditorWindow::flightEnded(std::optional<Outcome> outcome)
 {
     setEnabled(true);
     activateWindow();
+    m_ui->actionWatchFlight->setEnabled(m_flight.tape().has_value());
+    m_ui->actionSaveFlightTape->setEnabled(m_flight.tape().has_value());
     const bool won = outcome == Outcome::Won || outcome == Outcome::Completed;
     if (won) {
         m_verdicts.noteFlown(m_slot, m_document.level(m_slot));
@@ -608,23 +617,32 @@ void EditorWindow::flightEnded(std::optional<Outcome> outcome)
 
 void EditorWindow::watchLoss()
 {
-    const LostFlight *loss = m_proofPanel->chosenLoss();
-    if (!loss || m_flight.flying() || m_watch.watching())
+    if (const LostFlight *loss = m_proofPanel->chosenLoss())
+        watch(loss->tape, m_proofPanel->lossName(*loss));
+}
+
+void EditorWindow::watchTestFlight()
+{
+    if (m_flight.tape())
+        watch(*m_flight.tape(), QStringLiteral("the test flight"));
+}
+
+void EditorWindow::watch(const Tape &tape, const QString &who)
+{
+    if (m_flight.flying() || m_watch.watching())
         return;
     m_document.endStroke();
-    m_watched = m_proofPanel->lossName(*loss);
-    m_watch.start(loss->tape, m_watched);
+    m_watched = QStringLiteral("%1 on level %2").arg(who).arg(tape.level);
+    m_watch.start(tape, who);
     setEnabled(false);
-    m_ui->flightLabel->setText(
-        QStringLiteral("Watching %1 on level %2...").arg(m_watched).arg(m_slot));
+    m_ui->flightLabel->setText(QStringLiteral("Watching %1...").arg(m_watched));
 }
 
 void EditorWindow::watchEnded()
 {
     setEnabled(true);
     activateWindow();
-    m_ui->flightLabel->setText(
-        QStringLiteral("Watched %1 on level %2.").arg(m_watched).arg(m_slot));
+    m_ui->flightLabel->setText(QStringLiteral("Watched %1.").arg(m_watched));
 }
 
 // ---- Closing ----

@@ -107,6 +107,8 @@ private:
     void fly();
     void flightEnded(std::optional<Outcome> outcome);
     void watchLoss();
+    void watchTestFlight();
+    void watch(const Tape &tape, const QString &who);
     void watchEnded();
 
     std::unique_ptr<Ui::EditorWindow> m_ui;

@@ -19,6 +19,7 @@ namespace {
 
 const QString kLevelSetFilter = QStringLiteral("Level sets (*.dat);;All files (*)");
 const QString kLevelSourceFilter = QStringLiteral("Level sources (*.txt);;All files (*)");
+const QString kTapeFilter = QStringLiteral("Tapes (*.tape);;All files (*)");
 constexpr qint64 kLargestLevelText = 1 << 20;
 constexpr int32_t kStatusMilliseconds = 5000;
 
@@ -280,15 +281,35 @@ void SetFiles::exportLevel(int32_t slot)
         header.empty()
             ? m_document.exportLevel(slot, "level " + std::to_string(slot) + ", from the editor")
             : m_document.exportLevelUnder(slot, header);
+    if (!writeText(path, text))
+        return;
+    emit statusMessage(QStringLiteral("Exported level %1 to %2").arg(slot).arg(path),
+                       kStatusMilliseconds);
+}
+
+void SetFiles::saveTape(const Tape &tape, const QString &name)
+{
+    const QString path =
+        withSuffix(m_dialogs.saveFileName(&m_window, QStringLiteral("Save the Test Flight's Tape"),
+                                          folderOfSet() + QLatin1Char('/') + name, kTapeFilter),
+                   QStringLiteral("tape"));
+    if (path.isEmpty() || !writeText(path, writeTape(tape)))
+        return;
+    emit statusMessage(QStringLiteral("Saved the test flight's tape to %1").arg(path),
+                       kStatusMilliseconds);
+}
+
+// The whole text in the file at `path`, or a message that says why not.
+bool SetFiles::writeText(const QString &path, const std::string &text)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) < 0 ||
         !file.commit()) {
         m_dialogs.showMessage(
             &m_window, QStringLiteral("%1: cannot write it: %2").arg(path, file.errorString()));
-        return;
+        return false;
     }
-    emit statusMessage(QStringLiteral("Exported level %1 to %2").arg(slot).arg(path),
-                       kStatusMilliseconds);
+    return true;
 }
 
 bool SetFiles::saveForTheGame()

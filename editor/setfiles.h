@@ -4,6 +4,7 @@
 #include "editordialogs.h"
 #include "leveldocument.h"
 #include "levelfiles.h"
+#include "model/tape.h"
 #include "recentfiles.h"
 #include "verdicts.h"
 
@@ -45,6 +46,8 @@ public:
     // The text of a level read into `slot`; false when nothing changed.
     bool importLevel(int32_t slot);
     void exportLevel(int32_t slot);
+    // Asks where, proposing `name` beside the set, and writes the tape there.
+    void saveTape(const Tape &tape, const QString &name);
     // The game on the saved set, once the edits are saved (asked first).
     void playInGame();
 
@@ -57,6 +60,7 @@ private:
     bool saveCopyOf(const QString &readOnlyPath);
     bool saveTo(const QString &caption, const QString &proposed, const QString &why);
     bool writeTo(const QString &path);
+    bool writeText(const QString &path, const std::string &text);
     bool confirmLevelsBeforeSave();
     const Verdict &verdictOf(int32_t slot);
     QString folderOfSet() const;

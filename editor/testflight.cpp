@@ -2,6 +2,7 @@
 #include "testflight.h"
 
 #include "ui/flightscreen.h"
+#include "ui/flighttaping.h"
 
 #include <random>
 
@@ -18,6 +19,9 @@ void TestFlight::createScreen()
             [this](Outcome outcome) { end(outcome); });
     connect(m_screen.get(), &FlightScreen::exitRequested, this, [this] { end(std::nullopt); });
     connect(m_screen.get(), &FlightScreen::levelAbandoned, this, [this] { end(std::nullopt); });
+    m_taping = std::make_unique<FlightTaping>(m_game, *m_screen);
+    connect(m_taping.get(), &FlightTaping::taped, this,
+            [this](const Tape &tape) { m_tape = tape; });
     // Bots as unforeseeable as in the game.
     m_screen->setSeedSource(
         [] { return (uint64_t(std::random_device()()) << 32) ^ std::random_device()(); });

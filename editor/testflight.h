@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/game.h"
+#include "model/tape.h"
 
 #include <QObject>
 #include <memory>
@@ -10,12 +11,13 @@
 namespace talvo {
 class Dialogs;
 class FlightScreen;
+class FlightTaping;
 } // namespace talvo
 
 namespace talvo::editor {
 
 // A level flown by the designer in the game's own flight screen, with the bots and grades a
-// flight in its slot has.
+// flight in its slot has; each flight is kept as a tape.
 class TestFlight : public QObject
 {
     Q_OBJECT
@@ -28,6 +30,8 @@ public:
     void start(const TileMap &map, const CampaignRecord &record);
     bool flying() const { return m_flying; }
     FlightScreen *screen() const { return m_screen.get(); }
+    // The last flight flown, to watch again or save; none before the first.
+    const std::optional<Tape> &tape() const { return m_tape; }
 
 signals:
     // The flight's outcome, or none when the designer left it before its end.
@@ -40,6 +44,8 @@ private:
     Dialogs &m_dialogs;
     Game m_game;
     std::unique_ptr<FlightScreen> m_screen;
+    std::unique_ptr<FlightTaping> m_taping;
+    std::optional<Tape> m_tape;
     bool m_flying = false;
 };
 

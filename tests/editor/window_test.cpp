@@ -7,6 +7,7 @@
 #include "editor/wording.h"
 #include "levelanalysis/notation.h"
 #include "levelanalysis/profiles.h"
+#include "model/tape.h"
 #include "scripteddialogs.h"
 #include "support/fixturemap.h"
 #include "support/tempdir.h"
@@ -649,6 +650,57 @@ TEST(EditorWindow, ALostFlightIsChosenOnTheHeatMapAndWatchedToItsEnd)
     EXPECT_EQ(window.document().levels(), before);
     EXPECT_EQ(window.currentLevel(), 9);
     EXPECT_FALSE(window.document().modified());
+}
+
+// A test flight is kept as a tape: saved, it reads back press for press; watched, it plays in the
+// flight screen to where the designer left it.
+TEST(EditorWindow, ATestFlightIsKeptAsATapeToSaveAndWatchAgain)
+{
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    EditorWindow window(dialogs);
+    window.show();
+    window.selectLevel(2);
+    EXPECT_FALSE(window.ui().actionWatchFlight->isEnabled()) << "nothing flown yet";
+
+    window.ui().actionFly->trigger();
+    FlightScreen *flight = shownFlightScreen(QStringLiteral("Talvo - level 2"));
+    ASSERT_NE(flight, nullptr);
+    flight->tickTimer().setManual(true);
+    for (int tick = 0; tick < 5; ++tick)
+        flight->tickTimer().fire();
+    QTest::keyClick(flight, Qt::Key_Up);
+    for (int tick = 0; tick < 3; ++tick)
+        flight->tickTimer().fire();
+    QTest::keyClick(flight, Qt::Key_Left);
+    flight->tickTimer().fire();
+    QTest::keyClick(flight, Qt::Key_Escape);
+    ASSERT_TRUE(window.isEnabled());
+    ASSERT_TRUE(window.ui().actionWatchFlight->isEnabled());
+
+    dialogs.saveAs = pathOf(dir.file("mine"));
+    window.ui().actionSaveFlightTape->trigger();
+    const TapeReading saved = readTape(test::readFileText(dir.file("mine.tape")));
+    ASSERT_EQ(saved.error, "");
+    EXPECT_EQ(saved.tape.level, 2);
+    EXPECT_EQ(saved.tape.map, window.document().level(2));
+    EXPECT_EQ(saved.tape.presses,
+              (std::vector<KeyPress>{{5, kRecordedUp}, {8, kRecordedLeft}, {9, kRecordedEscape}}));
+    EXPECT_EQ(saved.tape.ending.outcome, TapeOutcome::Quit);
+    EXPECT_EQ(saved.tape.ending.ticks, 9);
+
+    window.ui().actionWatchFlight->trigger();
+    FlightScreen *watched = shownFlightScreen(QStringLiteral("Talvo - level 2 - the test flight"));
+    ASSERT_NE(watched, nullptr);
+    EXPECT_FALSE(window.isEnabled());
+    watched->tickTimer().setManual(true);
+    for (int tick = 0; tick < 20 && watched->isVisible(); ++tick)
+        watched->tickTimer().fire();
+    EXPECT_FALSE(watched->isVisible()) << "the watching ends where the flight was left";
+    EXPECT_EQ(watched->ticksFlown(), 9);
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_EQ(window.ui().flightLabel->text(),
+              QStringLiteral("Watched the test flight on level 2."));
 }
 
 } // namespace
