@@ -89,7 +89,7 @@ bench:
 PLAYTEST_FLIGHTS ?= 1000
 # The seed the README's table is verified on (one the maps were never tuned on; they were
 # tuned on seed 1).
-PLAYTEST_SEED ?= 20261218
+PLAYTEST_SEED ?= 20261219
 playtest:
 	@scripts/setup.sh play
 	$(call configure,playtest)

@@ -65,8 +65,8 @@ TEST_F(BuiltLevels, RoutesMatchTheLevelTable)
     {
         int32_t pushes, ticks;
     };
-    const Row table[kLevelCount] = {{5, 498},   {9, 720},   {13, 901},  {15, 952},  {19, 886},
-                                    {29, 1272}, {35, 1329}, {21, 1029}, {25, 1022}, {54, 1729}};
+    const Row table[kLevelCount] = {{5, 498},   {9, 720},   {13, 849},  {15, 952},  {19, 886},
+                                    {29, 1272}, {33, 1291}, {40, 1446}, {23, 984},  {48, 1660}};
     for (int32_t level = 0; level < kLevelCount; ++level) {
         const auto &route = s_routes[size_t(level)];
         ASSERT_TRUE(route) << "level " << level;

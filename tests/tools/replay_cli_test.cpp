@@ -70,7 +70,7 @@ TEST(ReplayTool, APlaytestsLostFlightsAreTapesTheReplayFliesToTheirEnding)
     for (const auto &entry : std::filesystem::directory_iterator(dir.file("lost")))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    // The novice wins one level 9 in seven: most of six flights are lost, each a tape.
+    // The novice wins about one level 9 in four: most of six flights are lost, each a tape.
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.front().rfind("level9-novice-000", 0), 0u) << names.front();
     for (const std::string &name : names) {
