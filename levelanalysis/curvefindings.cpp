@@ -35,8 +35,7 @@ void judgeStep(const ProfileStats &player, const LevelStats &earlier, const Leve
                const CurveTargets &targets, std::vector<CurveFinding> &findings)
 {
     const std::string &name = player.profile->name;
-    const std::string step =
-        std::to_string(earlier.level) + " to " + std::to_string(later.level);
+    const std::string step = std::to_string(earlier.level) + " to " + std::to_string(later.level);
     if (risesBeyondNoise(earlier, later)) {
         findings.push_back({CurveFinding::Kind::Rise, player.profile, later.level,
                             "Rise: " + name + " wins level " + std::to_string(later.level) +

@@ -26,8 +26,7 @@ struct CurveTargets
 
 struct CurveFinding
 {
-    enum class Kind
-    {
+    enum class Kind {
         Rise,          // won more often than the level before, beyond the intervals
         Cliff,         // a drop above the cliff even at the lower end of its interval
         PossibleCliff, // a drop above the cliff by its point estimate only

@@ -83,6 +83,9 @@ QImage heatMap(const TileMap &map, const std::vector<LossMark> &losses, int32_t 
 
 namespace {
 
+// The chart's plot: the levels along it, the win rates up it.
+const QRect kChartPlot(70, 50, 520, 320);
+
 // Where the chart puts a level and a win rate: the levels spread evenly along the plot's width,
 // the rates from 0 at its bottom to 1 at its top.
 struct ChartFrame
@@ -179,7 +182,7 @@ QImage difficultyChart(const PlaytestResult &result, bool campaign)
 {
     constexpr int kWidth = 760;
     constexpr int kHeight = 440;
-    const ChartFrame frame{QRect(70, 50, 520, 320)};
+    const ChartFrame frame{kChartPlot};
     QImage chart(kWidth, kHeight, QImage::Format_ARGB32);
     chart.fill(Qt::white);
     QPainter painter(&chart);
@@ -204,6 +207,26 @@ QImage difficultyChart(const PlaytestResult &result, bool campaign)
         legendY += 22;
     }
     return chart;
+}
+
+QRect chartLevelBand(int32_t level)
+{
+    const int left = kChartPlot.left() + kChartPlot.width() * level / kLevelCount;
+    const int right = kChartPlot.left() + kChartPlot.width() * (level + 1) / kLevelCount;
+    return QRect(left, kChartPlot.top(), right - left, kChartPlot.height());
+}
+
+std::optional<int32_t> chartLevelAt(QPoint point)
+{
+    // The band under the plot, where the level numbers stand, counts too.
+    if (point.y() < kChartPlot.top() || point.y() > kChartPlot.bottom() + 24)
+        return std::nullopt;
+    for (int32_t level = 0; level < kLevelCount; ++level) {
+        const QRect band = chartLevelBand(level);
+        if (point.x() >= band.left() && point.x() <= band.right())
+            return level;
+    }
+    return std::nullopt;
 }
 
 } // namespace talvo::levels

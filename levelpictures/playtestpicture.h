@@ -5,6 +5,9 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <optional>
 
 namespace talvo::levels {
 
@@ -20,5 +23,10 @@ QColor endingColour(Ending ending);
 
 // The difficulty curve: win rate per level with its 95 % interval, one line per profile.
 QImage difficultyChart(const PlaytestResult &result, bool campaign);
+// The part of the chart's plot that stands for a level, the whole height of the plot.
+QRect chartLevelBand(int32_t level);
+// The level whose band, or whose number under the plot, is at a point of the chart; none
+// elsewhere.
+std::optional<int32_t> chartLevelAt(QPoint point);
 
 } // namespace talvo::levels

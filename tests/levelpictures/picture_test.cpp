@@ -104,5 +104,22 @@ TEST(DifficultyChart, EveryPlayerHasItsOwnColour)
     }
 }
 
+// A click on the chart names the level under it: its band of the plot or its number below.
+TEST(DifficultyChart, APointOfTheChartNamesItsLevel)
+{
+    EXPECT_EQ(chartLevelBand(3), QRect(226, 50, 52, 320));
+    struct Case
+    {
+        QPoint point;
+        std::optional<int32_t> level;
+    };
+    const Case cases[] = {
+        {{95, 200}, 0},  {{121, 60}, 0},  {{122, 60}, 1},           {{589, 369}, 9},
+        {{95, 385}, 0},  {{60, 200}, {}}, {{95, 40}, std::nullopt}, {{95, 400}, std::nullopt},
+        {{600, 200}, {}}};
+    for (const Case &c : cases)
+        EXPECT_EQ(chartLevelAt(c.point), c.level) << c.point.x() << ", " << c.point.y();
+}
+
 } // namespace
 } // namespace talvo::levels
