@@ -39,32 +39,35 @@ CampaignRecord slotRecord(int32_t slot, bool campaignGrades)
     return campaignGrades ? levels::campaignRecords()[size_t(slot)] : levels::startingRecord(slot);
 }
 
-QuickPlaytestResult
-runQuickPlaytest(const QuickPlaytest &test,
-                 const std::function<void(size_t player, const PlayerTally &)> &onFlight,
-                 const Cancellation &cancel)
-{
-    const std::vector<levels::Profile> &profiles = test.players;
-    levels::PlaytestOptions options;
-    options.levels = {test.slot};
-    for (const levels::Profile &profile : profiles)
-        options.profiles.push_back(&profile);
-    options.flights = test.flights;
-    options.campaign = test.campaignGrades;
-    options.seed = test.seed;
-    options.threads = test.threads;
-    options.cancel = &cancel;
-    options.tapeLosses = true;
-    if (onFlight) {
-        options.onFlight = [&](const levels::PlaytestProgress &progress) {
-            onFlight(size_t(progress.profile - profiles.data()),
-                     PlayerTally{progress.flights, progress.wins, progress.planned});
-        };
-    }
-    // The playtest finds a level by its number in the set: the others are never flown.
-    std::vector<TileMap> maps(size_t(test.slot) + 1, test.map);
-    levels::PlaytestResult played = levels::runPlaytest(maps, options);
+namespace {
 
+// A playtest of one level of the set, the one in `slot`, by `players`.
+levels::PlaytestOptions oneLevel(const std::vector<levels::Profile> &players, int32_t slot,
+                                 bool campaignGrades, int32_t flights, uint64_t seed,
+                                 int32_t threads, const Cancellation &cancel)
+{
+    levels::PlaytestOptions options;
+    options.levels = {slot};
+    for (const levels::Profile &player : players)
+        options.profiles.push_back(&player);
+    options.flights = flights;
+    options.campaign = campaignGrades;
+    options.seed = seed;
+    options.threads = threads;
+    options.cancel = &cancel;
+    return options;
+}
+
+// A set with `map` in `slot`: the playtest finds a level by its number in the set, and the
+// others are never flown.
+std::vector<TileMap> setAround(const TileMap &map, int32_t slot)
+{
+    return std::vector<TileMap>(size_t(slot) + 1, map);
+}
+
+// The tallies, the losses and the lost flights of a quick playtest of `test`.
+QuickPlaytestResult quickResult(levels::PlaytestResult played, const QuickPlaytest &test)
+{
     QuickPlaytestResult result;
     result.cancelled = played.cancelled;
     result.record = slotRecord(test.slot, test.campaignGrades);
@@ -79,13 +82,45 @@ runQuickPlaytest(const QuickPlaytest &test,
         result.losses.insert(result.losses.end(), stats.losses.begin(), stats.losses.end());
     }
     for (levels::LostFlight &lost : played.lostFlights)
-        result.lostFlights.push_back({size_t(lost.profile - profiles.data()),
+        result.lostFlights.push_back({size_t(lost.profile - test.players.data()),
                                       lost.index,
                                       lost.ending,
                                       lost.ticks,
                                       {lost.x / kTileSize, lost.y / kTileSize},
                                       std::move(lost.tape)});
     return result;
+}
+
+} // namespace
+
+QuickPlaytestResult
+runQuickPlaytest(const QuickPlaytest &test,
+                 const std::function<void(size_t player, const PlayerTally &)> &onFlight,
+                 const Cancellation &cancel)
+{
+    levels::PlaytestOptions options = oneLevel(test.players, test.slot, test.campaignGrades,
+                                               test.flights, test.seed, test.threads, cancel);
+    options.tapeLosses = true;
+    if (onFlight) {
+        options.onFlight = [&](const levels::PlaytestProgress &progress) {
+            onFlight(size_t(progress.profile - test.players.data()),
+                     PlayerTally{progress.flights, progress.wins, progress.planned});
+        };
+    }
+    return quickResult(levels::runPlaytest(setAround(test.map, test.slot), options), test);
+}
+
+levels::PlaytestResult playtestSetLevel(const SetLevelPlaytest &test,
+                                        const std::function<void()> &onFlight,
+                                        const Cancellation &cancel)
+{
+    levels::PlaytestOptions options = oneLevel(*test.players, test.slot, true, test.flights,
+                                               test.seed, levels::kDefaultThreads, cancel);
+    if (onFlight)
+        options.onFlight = [&](const levels::PlaytestProgress &) {
+            onFlight();
+        };
+    return levels::runPlaytest(setAround(test.map, test.slot), options);
 }
 
 } // namespace talvo::editor

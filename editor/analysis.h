@@ -106,4 +106,21 @@ runQuickPlaytest(const QuickPlaytest &test,
                  const std::function<void(size_t player, const PlayerTally &)> &onFlight,
                  const Cancellation &cancel);
 
+// One level of the whole set's playtest: the players on the map in its slot with the grades a
+// campaign player has there.
+struct SetLevelPlaytest
+{
+    const std::vector<levels::Profile> *players = nullptr; // outlives the playtest
+    TileMap map{};
+    int32_t slot = 0;
+    int32_t flights = 200;
+    uint64_t seed = 1;
+};
+
+// The figures the playtest keeps (the chart's and the findings' input), the profiles pointing
+// into the test's players. `onFlight` is called from the workers as each flight ends.
+levels::PlaytestResult playtestSetLevel(const SetLevelPlaytest &test,
+                                        const std::function<void()> &onFlight,
+                                        const Cancellation &cancel);
+
 } // namespace talvo::editor

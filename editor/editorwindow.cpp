@@ -3,7 +3,9 @@
 
 #include "editorhelp.h"
 #include "layoutmemory.h"
+#include "levelanalysis/curvefindings.h"
 #include "levellist.h"
+#include "levelpictures/playtestpicture.h"
 #include "mapview.h"
 #include "model/tiles.h"
 #include "palette.h"
@@ -192,6 +194,21 @@ void EditorWindow::connectPanels()
     connect(m_ui->lossList, &QListWidget::itemActivated, this, &EditorWindow::watchLoss);
     connect(&m_watch, &LossWatch::ended, this, &EditorWindow::watchEnded);
     connect(m_ui->actionWatchFlight, &QAction::triggered, this, &EditorWindow::watchTestFlight);
+    connect(m_ui->actionPlaytestSet, &QAction::triggered, this, &EditorWindow::openSetCurve);
+    connect(&m_proof, &ProofRunner::setLevelPlaytested, this,
+            [this](int32_t slot, const TileMap &map, const levels::PlaytestResult &result) {
+                m_setCurve.note(slot, map, result);
+                showSetCurve();
+            });
+    connect(&m_proof, &ProofRunner::setProgress, this,
+            [this](int32_t ended, int32_t levels, int32_t flown, int32_t planned) {
+                if (m_setWindow)
+                    m_setWindow->showProgress(ended, levels, flown, planned);
+            });
+    connect(&m_proof, &ProofRunner::setPlaytestEnded, this, [this] {
+        if (m_setWindow)
+            m_setWindow->showRunning(false);
+    });
     connect(m_ui->actionSaveFlightTape, &QAction::triggered, this, [this] {
         if (m_flight.tape())
             m_files.saveTape(
@@ -232,10 +249,14 @@ void EditorWindow::adopt(LevelDocument document, const QString &path, const QStr
     m_document = std::move(document);
     m_files.setLocation(path, name, writable);
     m_verdicts.clear();
+    m_setCurve.clear();
+    if (m_setWindow)
+        m_setWindow->showRunning(false);
     m_slot = -1;
     showLevelList();
     selectLevel(0);
     updateTitle();
+    showSetCurve();
 }
 
 void EditorWindow::newSet()
@@ -351,6 +372,7 @@ void EditorWindow::levelChanged()
     startProof();
     updateTitle();
     updateActions();
+    showSetCurve();
     m_recovery.keepSoon();
 }
 
@@ -643,6 +665,63 @@ void EditorWindow::watchEnded()
     setEnabled(true);
     activateWindow();
     m_ui->flightLabel->setText(QStringLiteral("Watched %1.").arg(m_watched));
+}
+
+// ---- The whole set's curve ----
+
+void EditorWindow::openSetCurve()
+{
+    if (!m_setWindow) {
+        m_setWindow = new SetCurveWindow(this);
+        connect(m_setWindow, &SetCurveWindow::startRequested, this, &EditorWindow::playtestSet);
+        connect(m_setWindow, &SetCurveWindow::cancelRequested, &m_proof, &ProofRunner::cancelSet);
+        connect(m_setWindow, &SetCurveWindow::levelChosen, this, [this](int32_t level) {
+            if (level < m_document.levelCount()) {
+                selectLevel(level);
+                activateWindow();
+            }
+        });
+        showSetCurve();
+    }
+    m_setWindow->show();
+    m_setWindow->raise();
+    if (!m_proof.playtestingSet())
+        playtestSet();
+}
+
+// Every level as it is now, with the proof's number of flights and seed.
+void EditorWindow::playtestSet()
+{
+    m_document.endStroke();
+    std::vector<ProofRunner::SetLevel> levels;
+    for (int32_t slot = 0; slot < m_document.levelCount() && slot < kLevelCount; ++slot)
+        levels.push_back({slot, m_document.level(slot)});
+    m_setCurve.clear();
+    m_proof.playtestSet(std::move(levels), m_ui->flightsSpin->value(),
+                        ProofRunner::Settings{}.seed);
+    if (m_setWindow) {
+        m_setWindow->showRunning(true);
+        showSetCurve();
+    }
+}
+
+// The curve as measured, its stale levels (edited since) and its findings.
+void EditorWindow::showSetCurve()
+{
+    if (!m_setWindow)
+        return;
+    std::vector<int32_t> stale;
+    bool anyMeasured = false;
+    for (int32_t slot = 0; slot < m_document.levelCount() && slot < kLevelCount; ++slot) {
+        anyMeasured = anyMeasured || m_setCurve.measured(slot);
+        if (m_setCurve.stale(slot, m_document.level(slot)))
+            stale.push_back(slot);
+    }
+    const levels::PlaytestResult curve = m_setCurve.result();
+    std::vector<QString> findings;
+    for (const levels::CurveFinding &finding : levels::curveFindings(curve))
+        findings.push_back(QString::fromStdString(finding.text));
+    m_setWindow->showCurve(levels::difficultyChart(curve, true), stale, findings, anyMeasured);
 }
 
 // ---- Closing ----

@@ -7,6 +7,8 @@
 #include "losswatch.h"
 #include "proofrunner.h"
 #include "recoverykeeper.h"
+#include "setcurve.h"
+#include "setcurvewindow.h"
 #include "setfiles.h"
 #include "testflight.h"
 #include "verdicts.h"
@@ -61,6 +63,8 @@ public:
     // What the next paint puts down; the palette highlights it when it has an entry for it.
     const Brush &brush() const { return m_brush; }
     ProofRunner &proof() { return m_proof; }
+    // The whole set's curve, once Playtest the Whole Set has opened it.
+    SetCurveWindow *setCurveWindow() { return m_setWindow; }
     Ui::EditorWindow &ui() { return *m_ui; }
     // Paints in the current level as a click or a drag through these tiles would.
     void paintStroke(const std::vector<Spot> &spots);
@@ -110,6 +114,9 @@ private:
     void watchTestFlight();
     void watch(const Tape &tape, const QString &who);
     void watchEnded();
+    void openSetCurve();
+    void playtestSet();
+    void showSetCurve();
 
     std::unique_ptr<Ui::EditorWindow> m_ui;
     EditorDialogs &m_dialogs;
@@ -126,6 +133,8 @@ private:
     SetFiles m_files;
     RecoveryKeeper m_recovery;
     ProofRunner m_proof;
+    SetCurve m_setCurve{m_proof.players()};
+    SetCurveWindow *m_setWindow = nullptr;
     TestFlight m_flight;
     LossWatch m_watch;
     QString m_watched; // whose flight is being watched, or was last

@@ -65,6 +65,11 @@ void ProofRunner::stop()
 {
     cancelProof();
     m_backgroundChecks.clear();
+    // Quietly: the window may be going.
+    ++m_setGeneration;
+    m_setQueue.clear();
+    if (m_playtest && m_playtest->set)
+        m_playtest->cancel->cancel();
 }
 
 void ProofRunner::cancelProof()
@@ -72,7 +77,8 @@ void ProofRunner::cancelProof()
     ++m_generation;
     m_pendingCheck.reset();
     m_pending.reset();
-    if (m_playtest)
+    // The set's level in progress goes on: the new proof waits for it.
+    if (m_playtest && !m_playtest->set)
         m_playtest->cancel->cancel();
     reap();
 }
@@ -168,10 +174,114 @@ void ProofRunner::startCheck()
                   background};
 }
 
+void ProofRunner::playtestSet(std::vector<SetLevel> levels, int32_t flights, uint64_t seed)
+{
+    ++m_setGeneration;
+    if (m_playtest && m_playtest->set)
+        m_playtest->cancel->cancel();
+    m_setQueue.assign(levels.begin(), levels.end());
+    m_setFlights = flights;
+    m_setSeed = seed;
+    m_setLevels = int32_t(levels.size());
+    m_setLevelsEnded = 0;
+    m_setFlightsFlown = 0;
+    reap();
+    if (!m_playtest)
+        startPlaytest();
+}
+
+void ProofRunner::cancelSet()
+{
+    if (!playtestingSet())
+        return;
+    ++m_setGeneration;
+    m_setQueue.clear();
+    if (m_playtest && m_playtest->set)
+        m_playtest->cancel->cancel();
+    emit setPlaytestEnded(true);
+}
+
+// The proof's playtest first, when one waits: it is the level on screen.
 void ProofRunner::startPlaytest()
 {
-    if (!m_pending)
-        return;
+    if (m_pending)
+        startProofPlaytest();
+    else if (!m_setQueue.empty())
+        startSetLevel();
+}
+
+void ProofRunner::startSetLevel()
+{
+    const SetLevel level = m_setQueue.front();
+    m_setQueue.pop_front();
+    const uint64_t generation = m_setGeneration;
+    const int32_t planned = m_setLevels * m_setFlights * int32_t(m_players.size());
+    auto cancel = std::make_shared<Cancellation>();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    SetLevelPlaytest test{&m_players, level.map, level.slot, m_setFlights, m_setSeed};
+
+    auto work = [=, this] {
+        {
+            const LiveCount live(m_livePlaytests, m_peakPlaytests);
+            using Clock = std::chrono::steady_clock;
+            std::mutex mutex;
+            Clock::time_point lastPost{};
+            const auto post = [&](auto deliver) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation, deliver = std::move(deliver)] {
+                        if (generation == m_setGeneration)
+                            deliver();
+                    },
+                    Qt::QueuedConnection);
+            };
+            levels::PlaytestResult result = playtestSetLevel(
+                test,
+                [&] {
+                    const int32_t flown = ++m_setFlightsFlown;
+                    const std::lock_guard lock(mutex);
+                    const auto now = Clock::now();
+                    if (now - lastPost < kProgressInterval)
+                        return;
+                    lastPost = now;
+                    post([this, flown, planned] {
+                        emit setProgress(m_setLevelsEnded, m_setLevels, flown, planned);
+                    });
+                },
+                *cancel);
+            if (!result.cancelled) {
+                post([this, level, result = std::move(result)] {
+                    emit setLevelPlaytested(level.slot, level.map, result);
+                    endSetLevel();
+                });
+            }
+        }
+        done->store(true);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                reap();
+                if (!m_playtest)
+                    startPlaytest();
+            },
+            Qt::QueuedConnection);
+    };
+    Job job{std::thread(work), cancel, done};
+    job.set = true;
+    m_playtest = std::move(job);
+}
+
+void ProofRunner::endSetLevel()
+{
+    ++m_setLevelsEnded;
+    emit setProgress(m_setLevelsEnded, m_setLevels, m_setFlightsFlown.load(),
+                     m_setLevels * m_setFlights * int32_t(m_players.size()));
+    if (m_setLevelsEnded == m_setLevels)
+        emit setPlaytestEnded(false);
+}
+
+void ProofRunner::startProofPlaytest()
+{
     const Request request = *m_pending;
     m_pending.reset();
     auto cancel = std::make_shared<Cancellation>();

@@ -53,7 +53,28 @@ public:
                (m_check && !m_check->background && m_check->generation == m_generation);
     }
     // Whether the newest request's playtest has yet to end.
-    bool playtesting() const { return m_pending.has_value() || m_playtest.has_value(); }
+    bool playtesting() const
+    {
+        return m_pending.has_value() || (m_playtest.has_value() && !m_playtest->set);
+    }
+
+    // A level of the set to playtest with the others: its slot and its map.
+    struct SetLevel
+    {
+        int32_t slot = 0;
+        TileMap map{};
+    };
+    // Playtests the levels one after another, with campaign grades, in the playtest slot the
+    // proof's playtest uses: a proof asked for meanwhile waits for the level in progress and then
+    // goes first. Each level is reported as it ends; a set playtest already running is replaced.
+    void playtestSet(std::vector<SetLevel> levels, int32_t flights, uint64_t seed);
+    // Stops the set's playtest where it is; the levels already reported stay reported.
+    void cancelSet();
+    // Whether the set's playtest has levels still to end.
+    bool playtestingSet() const
+    {
+        return !m_setQueue.empty() || (m_playtest.has_value() && m_playtest->set);
+    }
     // The most checks and the most playtests that ever ran at once (for the tests that hold the
     // runner to one of each).
     int32_t peakChecks() const { return m_peakChecks.load(); }
@@ -70,6 +91,15 @@ signals:
     // Also when the level was refused (the result says why), then with no heat map.
     void playtestFinished(const talvo::editor::QuickPlaytestResult &result, const QImage &heatMap);
 
+    // A level of the set's playtest ended, with its figures (refused levels have none).
+    void setLevelPlaytested(int32_t slot, const talvo::TileMap &map,
+                            const talvo::levels::PlaytestResult &result);
+    // The set's flights so far: levels ended, flights flown, of those planned.
+    void setProgress(int32_t levelsEnded, int32_t levels, int32_t flightsFlown,
+                     int32_t flightsPlanned);
+    // The set's playtest ended: every level reported, or cancelled.
+    void setPlaytestEnded(bool cancelled);
+
 private:
     struct Job
     {
@@ -78,6 +108,7 @@ private:
         std::shared_ptr<std::atomic<bool>> done;
         uint64_t generation = 0;
         bool background = false;
+        bool set = false; // a level of the set's playtest, not the proof's
     };
     struct Request
     {
@@ -92,6 +123,9 @@ private:
     void cancelProof();
     void startCheck();
     void startPlaytest();
+    void startProofPlaytest();
+    void startSetLevel();
+    void endSetLevel();
     void reap();
 
     std::optional<Job> m_check;
@@ -105,6 +139,14 @@ private:
     std::atomic<int32_t> m_peakChecks{0};
     std::atomic<int32_t> m_peakPlaytests{0};
     const std::vector<levels::Profile> m_players;
+    // The set's playtest: the levels still to start, and what it counts.
+    std::deque<SetLevel> m_setQueue;
+    int32_t m_setFlights = 0;
+    uint64_t m_setSeed = 1;
+    int32_t m_setLevels = 0;
+    int32_t m_setLevelsEnded = 0;
+    std::atomic<int32_t> m_setFlightsFlown{0};
+    uint64_t m_setGeneration = 0;
     uint64_t m_generation = 0;
     TileMap m_subject{};
     int32_t m_subjectSlot = 0;

@@ -4,9 +4,11 @@
 #include "editor/levelfiles.h"
 #include "editor/mapview.h"
 #include "editor/recovery.h"
+#include "editor/setcurvewindow.h"
 #include "editor/wording.h"
 #include "levelanalysis/notation.h"
 #include "levelanalysis/profiles.h"
+#include "levelpictures/playtestpicture.h"
 #include "model/tape.h"
 #include "scripteddialogs.h"
 #include "support/fixturemap.h"
@@ -701,6 +703,46 @@ TEST(EditorWindow, ATestFlightIsKeptAsATapeToSaveAndWatchAgain)
     EXPECT_TRUE(window.isEnabled());
     EXPECT_EQ(window.ui().flightLabel->text(),
               QStringLiteral("Watched the test flight on level 2."));
+}
+
+// The whole set's curve flies every level in the playtest slot the proof uses: an edit's proof
+// waits its turn and never runs beside it; the level edited meanwhile is greyed as measured on
+// its old map, and a click on the chart goes to a level.
+TEST(EditorWindow, TheWholeSetsCurveSharesThePlaytestWithTheProofAndGreysEditedLevels)
+{
+    TempDir dir;
+    const std::filesystem::path file = dir.file("rooms.dat");
+    const TileMap room = levels::test::FixtureMap().open(1, 2, 8, 8).startPad(3, 4).goalPad(7, 8);
+    ASSERT_EQ(writeLevelSetFile(pathOf(file), std::vector<TileMap>(10, room)), QString());
+    ScriptedDialogs dialogs;
+    EditorWindow window(dialogs);
+    ASSERT_TRUE(window.openFile(pathOf(file)));
+    window.ui().flightsSpin->setValue(10);
+    emit window.ui().flightsSpin->editingFinished();
+    ASSERT_TRUE(test::settleEverything(window));
+
+    window.ui().actionPlaytestSet->trigger();
+    SetCurveWindow *curve = window.setCurveWindow();
+    ASSERT_NE(curve, nullptr);
+    EXPECT_TRUE(curve->isVisible());
+    EXPECT_EQ(curve->startButton().text(), QStringLiteral("&Cancel"));
+    window.paintStroke({{5, 6}});
+    ASSERT_TRUE(test::settleWhile(
+        [&] { return window.proof().running() > 0 || window.proof().playtestingSet(); }, 120000));
+
+    EXPECT_EQ(window.proof().peakPlaytests(), 1);
+    EXPECT_EQ(curve->progressLabel().text(), QStringLiteral("10 of 10 levels measured"));
+    EXPECT_EQ(curve->startButton().text(), QStringLiteral("&Playtest the Set"));
+    EXPECT_TRUE(window.ui().playerTable->item(0, 1)->text().endsWith(QStringLiteral("of 10")))
+        << "the edit's proof flew after the set's level in progress";
+    EXPECT_EQ(curve->staleLabel().text(),
+              QStringLiteral("Edited since measured: level 0. Their points are greyed until the "
+                             "set is playtested again."));
+    EXPECT_GT(curve->findingsList().count(), 0);
+    ASSERT_FALSE(curve->chartView().pixmap().isNull());
+
+    QTest::mouseClick(&curve->chartView(), Qt::LeftButton, {}, levels::chartLevelBand(5).center());
+    EXPECT_EQ(window.currentLevel(), 5);
 }
 
 } // namespace
