@@ -1,22 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The level editor's live proof on level 9 of the shipped set: the check and route alone, and the
 // real window after scripted edits, timed from each edit to the route shown, to the first
-// playtest figures and to all four players' flights, with the event loop's lag meanwhile.
+// playtest figures and to all four players' flights, with the event loop's lag meanwhile; the
+// whole set's playtest beside the level tool's; and how soon Watch shows a lost flight.
 #include "editor/analysis.h"
 #include "editor/editordialogs.h"
 #include "editor/editorwindow.h"
 #include "editor/proofrunner.h"
+#include "levelanalysis/playtest.h"
+#include "levelanalysis/profiles.h"
 #include "levelpictures/picture.h"
 #include "model/tiles.h"
 #include "processmemory.h"
+#include "ui/flightscreen.h"
 #include "ui_editorwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -204,6 +211,153 @@ BENCHMARK(BM_EditorProofAfterEdits)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+// The event loop's lag while something runs: how late a 5 ms timer fires, in milliseconds.
+class LagMeter
+{
+public:
+    LagMeter()
+    {
+        m_clock.start();
+        m_beat.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_beat, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            if (m_last)
+                m_lags.push_back(std::max(0.0, double(now - m_last) / 1e6 - 5.0));
+            m_last = now;
+        });
+        m_beat.start(5);
+    }
+    double p99() const { return percentile(m_lags, 0.99); }
+    double max() const { return percentile(m_lags, 1.0); }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_beat;
+    qint64 m_last = 0;
+    std::vector<double> m_lags;
+};
+
+// Runs the event loop, idle between events as a window's is, until `done` or `limitMs`.
+void waitFor(const std::function<bool()> &done, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done() || clock.elapsed() >= limitMs)
+            loop.quit();
+    });
+    poll.start(5);
+    if (!done())
+        loop.exec();
+}
+
+// The whole shipped set at 200 flights a level and player, campaign grades: through the editor's
+// Playtest the Whole Set, with the window's event loop running, and then the same playtest as the
+// level tool runs it (every level in one runPlaytest), in the same run. Seconds; the ratio of the
+// two is the editor's cost over the tool's.
+void BM_EditorWholeSetPlaytest(benchmark::State &state)
+{
+    EditorDialogs dialogs;
+    EditorWindow window(dialogs);
+    if (!window.openFile(QStringLiteral(TALVO_LEVEL_FILE)))
+        throw std::runtime_error("no level file at " TALVO_LEVEL_FILE);
+    window.show();
+    window.ui().flightsSpin->setValue(200);
+    emit window.ui().flightsSpin->editingFinished();
+    ProofRunner &proof = window.proof();
+    waitFor([&] { return proof.running() == 0; }, 120000);
+
+    double editorSeconds = 0;
+    double toolSeconds = 0;
+    double perLevelSeconds = 0;
+    double lagP99 = 0;
+    double lagMax = 0;
+    for (auto _ : state) {
+        {
+            const LagMeter lag;
+            QElapsedTimer clock;
+            clock.start();
+            window.ui().actionPlaytestSet->trigger();
+            waitFor([&] { return !proof.playtestingSet() && proof.running() == 0; }, 300000);
+            editorSeconds = double(clock.nsecsElapsed()) / 1e9;
+            lagP99 = lag.p99();
+            lagMax = lag.max();
+        }
+        levels::PlaytestOptions options;
+        for (int32_t level = 0; level < kLevelCount; ++level)
+            options.levels.push_back(level);
+        for (const levels::Profile &player : levels::playerProfiles())
+            options.profiles.push_back(&player);
+        options.flights = 200;
+        options.campaign = true;
+        options.seed = 1;
+        QElapsedTimer clock;
+        clock.start();
+        const levels::PlaytestResult tool =
+            levels::runPlaytest(window.document().levels(), options);
+        toolSeconds = double(clock.nsecsElapsed()) / 1e9;
+        benchmark::DoNotOptimize(tool);
+        clock.restart();
+        for (int32_t level = 0; level < kLevelCount; ++level) {
+            options.levels = {level};
+            benchmark::DoNotOptimize(levels::runPlaytest(window.document().levels(), options));
+        }
+        perLevelSeconds = double(clock.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(editorSeconds);
+    }
+    state.counters["editor_s"] = editorSeconds;
+    state.counters["tool_s"] = toolSeconds;
+    state.counters["editor_over_tool"] = editorSeconds / toolSeconds;
+    state.counters["tool_level_by_level_s"] = perLevelSeconds;
+    state.counters["lag_p99_ms"] = lagP99;
+    state.counters["lag_max_ms"] = lagMax;
+}
+BENCHMARK(BM_EditorWholeSetPlaytest)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// From a click on Watch to the lost flight's level on screen, and to its first tick: the first
+// watch builds the flight screen, the later ones reuse it. Milliseconds.
+void BM_EditorWatchStarts(benchmark::State &state)
+{
+    EditorDialogs dialogs;
+    EditorWindow window(dialogs);
+    if (!window.openFile(QStringLiteral(TALVO_LEVEL_FILE)))
+        throw std::runtime_error("no level file at " TALVO_LEVEL_FILE);
+    window.show();
+    window.selectLevel(kLevel);
+    waitFor([&] { return window.proof().running() == 0; }, 120000);
+    if (window.ui().lossList->count() == 0)
+        throw std::runtime_error("no flight was lost on level 9");
+    window.ui().lossList->setCurrentRow(0);
+
+    std::vector<double> shown, firstTick;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        window.ui().watchButton->click();
+        FlightScreen *screen = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->windowTitle().startsWith(QStringLiteral("Talvo - level")))
+                screen = qobject_cast<FlightScreen *>(top);
+        }
+        if (!screen)
+            throw std::runtime_error("no flight screen after Watch");
+        shown.push_back(double(clock.nsecsElapsed()) / 1e6);
+        waitFor([&] { return screen->ticksFlown() > 0; }, 5000);
+        firstTick.push_back(double(clock.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(screen, &escape);
+        waitFor([&] { return window.isEnabled(); }, 5000);
+    }
+    state.counters["first_shown_ms"] = shown.front();
+    state.counters["first_tick_first_ms"] = firstTick.front();
+    state.counters["shown_ms_max"] = percentile(shown, 1.0);
+    state.counters["first_tick_ms_max"] = percentile(firstTick, 1.0);
+}
+BENCHMARK(BM_EditorWatchStarts)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace talvo::editor
