@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The built level editor on a real X server, driven the way a level author drives it: the map
 found on the screen by the game's own picture of the level, tiles painted with the mouse, keys
-typed, files saved and opened through the program's own dialogs, a test flight flown, the
-program killed and started again, and the game started on what it saved.
+typed, files saved and opened through the program's own dialogs, a test flight flown, a flight
+the simulated players lost chosen on the heat map and watched, the program killed and started
+again, and the game started on what it saved.
 
 Configured through the environment (tests/editor/CMakeLists.txt sets it):
   TALVO_EDITOR       the editor
