@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The built level editor on a real X server, driven the way a level author drives it: the map
 found on the screen by the game's own picture of the level, tiles painted with the mouse, keys
-typed, files saved and opened through the program's own dialogs, a test flight flown, the
-program killed and started again, and the game started on what it saved.
+typed, files saved and opened through the program's own dialogs, a test flight flown, a flight
+the simulated players lost chosen on the heat map and watched, the program killed and started
+again, and the game started on what it saved.
 
 Configured through the environment (tests/editor/CMakeLists.txt sets it):
   TALVO_EDITOR       the editor
@@ -28,7 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xsession  # noqa: E402
 from game_test import FLIGHT_TITLE, centre, designed, playfield_of  # noqa: E402
 from pictures import read_png  # noqa: E402
-from xsession import XServer, poll, stop  # noqa: E402
+from xsession import XServer, holds, poll, stop  # noqa: E402
 
 # Room for the editor's window with the map at its own size.
 xsession.SCREEN_WIDTH, xsession.SCREEN_HEIGHT = 1280, 1024
@@ -37,9 +38,11 @@ EDITOR = " - Talvo Level Editor"
 MESSAGE_TITLE = "Talvo"
 CONFIRM_TITLE = "Confirm"
 TILE = 26
+COLUMNS = 23
 ROWS = 19
 RECORD = 437
 WALL = 2  # the editor's first brush, "__"
+GOAL = 23  # the goal pad's bottom-right tile, which places the pad
 ROUTE = (255, 0, 255)
 PROBLEM = (230, 0, 0)
 SLOW = 60  # seconds: the check and route under the sanitizers, on a busy machine
@@ -63,6 +66,20 @@ def rgb_row(picture, y, left=0, width=None):
     out = bytearray(width * 3)
     out[0::3], out[1::3], out[2::3] = row[0::4], row[1::4], row[2::4]
     return bytes(out)
+
+
+def shaded_tiles(shot, plain):
+    """(column, row) of each tile the heat map shades, found against the plain picture of the
+    level: a shade tints the whole tile, where the route and the marks are thin lines that touch
+    few of the 25 points looked at in each tile."""
+    tiles = []
+    for column in range(COLUMNS):
+        for row in range(1, ROWS):
+            points = [(column * TILE + 3 + 5 * i, (row - 1) * TILE + 3 + 5 * j)
+                      for i in range(5) for j in range(5)]
+            if sum(shot.rgb(x, y) != plain.rgb(x, y) for x, y in points) >= 20:
+                tiles.append((column, row))
+    return tiles
 
 
 def colours_in(picture):
@@ -363,6 +380,63 @@ class EditorTest(unittest.TestCase):
         # The check and route come back a moment after the undo.
         poll("the map as it was before the edit", SLOW,
              lambda: True if self.map_shot(origin) == before else None)
+
+    def test_a_flight_lost_on_the_heat_map_is_watched_paused_and_stopped(self):
+        path = self.copy_of_shipped()
+        before = os.stat(path).st_ino
+        editor = self.start(path)
+        wid = self.window("talvo.dat")
+        self.x.key(*["ctrl+Next"] * 9)
+        plain = self.render(9, path)
+        origin = self.locate_map(plain)
+        record = self.shipped[9 * RECORD:10 * RECORD]
+        goal = divmod(record.index(GOAL), ROWS)
+        self.x.key("alt+v", "h")  # View > Show Heat Map of Losses
+
+        # The map shows the heat map once the playtest is over. A loss near the goal pad comes
+        # late in its flight, which leaves time to pause it.
+        def loss_near_goal():
+            tiles = shaded_tiles(self.map_shot(origin), plain)
+            return min(tiles, key=lambda t: (t[0] - goal[0]) ** 2 + (t[1] - goal[1]) ** 2,
+                       default=None)
+        tile = poll("the heat map", SLOW, loss_near_goal)
+        self.click_tile(origin, *tile)
+        self.x.key("alt+w")  # Watch, enabled only with a flight chosen
+        prefix = "Talvo - level 9 - "
+        flight, title = self.x.wait_for_title_starting(prefix, SLOW)
+        who = title[len(prefix):].split(" - ")[0]
+        self.assertRegex(who, r"^(novice|casual|expert|oracle), flight \d+$", title)
+
+        # Space pauses: the title says so and the flight stands still; the full stop runs it on.
+        self.x.focus(flight)
+        self.x.key("space")
+        paused = " - paused (Space goes on, . steps)"
+        poll("the title to say paused", SLOW,
+             lambda: True if self.x.title(flight).endswith(paused) else None)
+        still = self.x.window_shot(flight)
+        holds("the paused flight standing still", 1, lambda: self.x.window_shot(flight) == still)
+        self.x.key(*["period"] * 5)
+        poll("the flight to step on", SLOW,
+             lambda: True if self.x.window_shot(flight) != still else None)
+        self.assertTrue(self.x.title(flight).endswith(paused), self.x.title(flight))
+
+        # Escape stops; the editor takes keys again: Watch plays the same flight once more.
+        self.x.key("Escape")
+        self.x.wait_until_gone(flight)
+        self.x.focus(wid)
+        self.x.key("alt+w")
+        again, _ = self.x.wait_for_title_starting(prefix + who + " - ", SLOW)
+        self.x.focus(again)
+        self.x.key("Escape")
+        self.x.wait_until_gone(again)
+
+        # Nothing was painted by the click, and nothing was written.
+        self.x.wait_for_window("talvo.dat" + EDITOR)
+        self.x.close_window(wid)
+        self.assertEqual(editor.process.wait(timeout=SLOW), 0, editor.output())
+        self.assertEqual(os.stat(path).st_ino, before)
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), self.shipped)
 
     def test_a_killed_editor_s_edits_are_offered_at_the_next_start(self):
         path = self.copy_of_shipped()

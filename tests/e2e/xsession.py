@@ -155,21 +155,37 @@ class XServer:
         return [wid for wid, name in self.visible_windows().items() if name == title]
 
     def wait_for_window(self, title, timeout=15):
+        def find():
+            found = self.windows_titled(title)
+            return found[0] if len(found) == 1 else None
+        return self._wait_for("a window titled %r" % title, timeout, find)
+
+    def wait_for_title_starting(self, prefix, timeout=15):
+        """(id, title) of the one visible window whose title starts with prefix: for a title
+        that goes on to say what changes, such as the last key a watched flight landed."""
+        def find():
+            found = [(wid, name) for wid, name in self.visible_windows().items()
+                     if name.startswith(prefix)]
+            return found[0] if len(found) == 1 else None
+        return self._wait_for("a window titled %r..." % prefix, timeout, find)
+
+    def _wait_for(self, what, timeout, find):
         def probe():
             if self.process.poll() is not None:
                 raise AssertionError("the X server %s ended with status %d while the test waited "
-                                     "for a window titled %r"
-                                     % (self.display, self.process.returncode, title))
+                                     "for %s" % (self.display, self.process.returncode, what))
             if self.game and not self.game.running():
                 raise AssertionError("the game ended with status %d while the test waited for "
-                                     "a window titled %r; its output:\n%s"
-                                     % (self.game.process.returncode, title, self.game.output()))
-            found = self.windows_titled(title)
-            return found[0] if len(found) == 1 else None
+                                     "%s; its output:\n%s"
+                                     % (self.game.process.returncode, what, self.game.output()))
+            return find()
         try:
-            return poll("a window titled %r" % title, timeout, probe)
+            return poll(what, timeout, probe)
         except AssertionError as error:
             raise AssertionError("%s; visible: %s" % (error, self.visible_windows())) from None
+
+    def title(self, wid):
+        return self.run("xdotool", "getwindowname", str(wid)).rstrip("\n")
 
     def wait_until_gone(self, wid, timeout=10):
         poll("window %d to disappear" % wid, timeout,
