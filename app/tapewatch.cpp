@@ -20,6 +20,12 @@ TapeWatch::TapeWatch(std::unique_ptr<MessageBoxes> ownBoxes, Dialogs *dialogs)
     };
     QObject::connect(&m_flightScreen, &FlightScreen::exitRequested, exit);
     QObject::connect(&m_flightScreen, &FlightScreen::levelEnded, exit);
+    // The caption says when the flight is paused, and how to go on.
+    QObject::connect(&m_flightScreen, &FlightScreen::playbackPausedChanged, [this](bool paused) {
+        const QString caption = levelCaption(m_game.flight().level);
+        m_flightScreen.setWindowTitle(
+            paused ? caption + QStringLiteral(" - paused (Space goes on, . steps)") : caption);
+    });
 }
 
 TapeWatch::~TapeWatch() = default;

@@ -18,8 +18,13 @@ QString howToText()
         "placing one moves it.\n\n"
         "After every edit the level is checked and the route with the fewest pushes drawn; "
         "problems are marked red on the map. Then four simulated players fly it against its "
-        "bots, and their win rates fill in; Show Heat Map of Losses shows where they lost.\n\n"
-        "Fly (F5) flies the level yourself in the game's flight screen. Save writes the set; "
+        "bots, and their win rates fill in; Show Heat Map of Losses shows where they lost. "
+        "Their lost flights are listed under the legend: choose one, or click a tile of the heat "
+        "map, and Watch plays it in the game's flight screen (Space pauses, the full stop steps, "
+        "Escape stops). Playtest the Whole Set (Ctrl+Shift+P) draws every level's win rates as "
+        "one curve and names its cliffs.\n\n"
+        "Fly (F5) flies the level yourself in the game's flight screen, and keeps the flight to "
+        "watch again or save as a tape. Save writes the set; "
         "Play in the Game starts the game on it. Every edit can be undone, also after switching "
         "levels or flying.");
 }

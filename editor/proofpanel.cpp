@@ -33,7 +33,8 @@ QString heatMapLegend()
            swatch(levels::Ending::OutOfFuel, QStringLiteral("out of fuel (rings)")) +
            QStringLiteral("<br>") +
            swatch(levels::Ending::TimeLimit, QStringLiteral("time limit (rings)")) +
-           QStringLiteral("<br>Click a tile to choose a flight lost there.");
+           QStringLiteral("<br>Once the heat map is drawn, a click on a tile chooses a flight lost "
+                          "there; until then a click paints.");
 }
 
 // Whether the map can mark any of the problems (some have no one place, such as a missing pad).
@@ -159,6 +160,8 @@ bool ProofPanel::chooseLossAt(Spot tile)
             return true;
         }
     }
+    // Watch must not play a flight chosen before, somewhere else.
+    m_ui.lossList->setCurrentRow(-1);
     return false;
 }
 

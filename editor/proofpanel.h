@@ -36,7 +36,7 @@ public:
     const LostFlight *chosenLoss() const;
     // Whose flight it is, as the list and the watching name it: "casual, flight 17".
     QString lossName(const LostFlight &loss) const;
-    // Chooses the first lost flight that ended on `tile`; false when none did.
+    // Chooses the first lost flight that ended on `tile`; false, with none chosen, when none did.
     bool chooseLossAt(Spot tile);
 
 private:

@@ -621,6 +621,10 @@ TEST(EditorWindow, ALostFlightIsChosenOnTheHeatMapAndWatchedToItsEnd)
                   .arg(tile.row));
     EXPECT_EQ(window.document().levels(), before);
     ASSERT_TRUE(window.ui().watchButton->isEnabled());
+    // A tile nobody lost a flight on (the border) leaves nothing to watch.
+    QTest::mouseClick(&window.mapView(), Qt::LeftButton, {}, window.mapView().centreOf({0, 1}));
+    EXPECT_FALSE(window.ui().watchButton->isEnabled());
+    QTest::mouseClick(&window.mapView(), Qt::LeftButton, {}, window.mapView().centreOf(tile));
 
     QTest::mouseClick(window.ui().watchButton, Qt::LeftButton);
     const QString who = QStringLiteral("novice, flight ") + first.captured(2);

@@ -187,6 +187,38 @@ TEST_F(Tapes, EveryEndingIsRecordedAndWatchedToItsBox)
     }
 }
 
+// Space pauses a watched flight, and says so in the caption; the full stop runs one tick while
+// it is paused; Space goes on.
+TEST_F(Tapes, AWatchPausesAndStepsATickAtATime)
+{
+    recordInto(dir.file("tapes"));
+    const QString path = recordFlight([&] {
+        press(Qt::Key_Right);
+        flyUntilEnd();
+    });
+    ScriptedDialogs watchDialogs;
+    TapeWatch watch(watchDialogs);
+    ASSERT_TRUE(watch.load(path));
+    FlightScreen &screen = watch.flightScreen();
+    screen.tickTimer().setManual(true);
+    watch.start();
+    ASSERT_TRUE(screen.tickTimer().fire());
+    QTest::keyClick(&screen, Qt::Key_Space);
+    EXPECT_EQ(screen.windowTitle(),
+              QStringLiteral("Talvo - level 0 - paused (Space goes on, . steps)"));
+    EXPECT_FALSE(screen.tickTimer().fire()) << "paused";
+    QTest::keyClick(&screen, Qt::Key_Period);
+    QTest::keyClick(&screen, Qt::Key_Period);
+    EXPECT_EQ(screen.ticksFlown(), 3);
+    QTest::keyClick(&screen, Qt::Key_Space);
+    EXPECT_EQ(screen.windowTitle(), QStringLiteral("Talvo - level 0"));
+    EXPECT_TRUE(screen.tickTimer().fire());
+    EXPECT_EQ(screen.ticksFlown(), 4);
+    QTest::keyClick(&screen, Qt::Key_Escape);
+    screen.hide();
+    clearQuitRequest();
+}
+
 TEST_F(Tapes, EscapeStopsAWatchAndOtherKeysDoNothing)
 {
     recordInto(dir.file("tapes"));
