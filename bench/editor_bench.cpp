@@ -11,7 +11,7 @@
 #include "levelanalysis/profiles.h"
 #include "levelpictures/picture.h"
 #include "model/tiles.h"
-#include "processmemory.h"
+#include "support/processmemory.h"
 #include "ui/flightscreen.h"
 #include "ui_editorwindow.h"
 
@@ -189,10 +189,10 @@ void BM_EditorProofAfterEdits(benchmark::State &state)
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
     // What an idle editor holds 5 s after its last proof ended.
-    const long residentAtEnd = bench::processMemory().residentKb;
+    const long residentAtEnd = test::processMemory().residentKb;
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     loop.exec();
-    const bench::ProcessMemory idle = bench::processMemory();
+    const test::ProcessMemory idle = test::processMemory();
     state.counters["peak_mb"] = double(idle.peakKb) / 1024;
     state.counters["rss_at_end_mb"] = double(residentAtEnd) / 1024;
     state.counters["rss_5s_after_mb"] = double(idle.residentKb) / 1024;

@@ -7,10 +7,11 @@
 // the first level.
 //
 // TALVO_SOAK_TICKS sets the length (100000 unless set; `make test` runs a shorter flight).
-#include "model/levelparams.h"
-#include "model/thrust.h"
 #include "levelanalysis/levelset.h"
 #include "levelanalysis/search.h"
+#include "model/levelparams.h"
+#include "model/thrust.h"
+#include "support/processmemory.h"
 #include "ui/harness.h"
 #include "ui/keys.h"
 
@@ -53,15 +54,10 @@ struct Memory
 
 Memory memoryNow()
 {
+    const test::ProcessMemory process = test::processMemory();
     Memory memory;
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            memory.rssKb = std::stol(line.substr(6));
-        else if (line.rfind("VmHWM:", 0) == 0)
-            memory.hwmKb = std::stol(line.substr(6));
-    }
+    memory.rssKb = process.residentKb;
+    memory.hwmKb = process.peakKb;
 #if defined(__SANITIZE_ADDRESS__)
     memory.heapKb = long(__sanitizer_get_current_allocated_bytes() / 1024);
 #endif

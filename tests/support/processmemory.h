@@ -2,12 +2,13 @@
 #pragma once
 
 // This process's memory as the kernel counts it: the peak resident size (VmHWM) and the
-// resident size now (VmRSS), in kilobytes; -1 where /proc does not say.
+// resident size now (VmRSS), in kilobytes; -1 where /proc does not say. The benchmarks report
+// it, and the soak test holds the game to bounds on it.
 
 #include <fstream>
 #include <string>
 
-namespace talvo::bench {
+namespace talvo::test {
 
 struct ProcessMemory
 {
@@ -29,4 +30,4 @@ inline ProcessMemory processMemory()
     return memory;
 }
 
-} // namespace talvo::bench
+} // namespace talvo::test
