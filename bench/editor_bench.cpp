@@ -95,15 +95,21 @@ double percentile(std::vector<double> values, double share)
     return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
 }
 
+// The window on screen with the build's level set open.
+void openShippedSet(EditorWindow &window)
+{
+    if (!window.openFile(QStringLiteral(TALVO_LEVEL_FILE)))
+        throw std::runtime_error("no level file at " TALVO_LEVEL_FILE);
+    window.show();
+}
+
 // One run: `edits` scripted edits on level 9, each waited out until its playtest is done (or
 // 60 s), after a burst of quick edits that each cancel the one before. Milliseconds throughout.
 void BM_EditorProofAfterEdits(benchmark::State &state)
 {
     EditorDialogs dialogs;
     EditorWindow window(dialogs);
-    if (!window.openFile(QStringLiteral(TALVO_LEVEL_FILE)))
-        throw std::runtime_error("no level file at " TALVO_LEVEL_FILE);
-    window.show();
+    openShippedSet(window);
     window.selectLevel(kLevel);
 
     // A free tile of the level to toggle between open floor and grey floor, both free: the level
@@ -262,9 +268,7 @@ void BM_EditorWholeSetPlaytest(benchmark::State &state)
 {
     EditorDialogs dialogs;
     EditorWindow window(dialogs);
-    if (!window.openFile(QStringLiteral(TALVO_LEVEL_FILE)))
-        throw std::runtime_error("no level file at " TALVO_LEVEL_FILE);
-    window.show();
+    openShippedSet(window);
     window.ui().flightsSpin->setValue(200);
     emit window.ui().flightsSpin->editingFinished();
     ProofRunner &proof = window.proof();
@@ -323,9 +327,7 @@ void BM_EditorWatchStarts(benchmark::State &state)
 {
     EditorDialogs dialogs;
     EditorWindow window(dialogs);
-    if (!window.openFile(QStringLiteral(TALVO_LEVEL_FILE)))
-        throw std::runtime_error("no level file at " TALVO_LEVEL_FILE);
-    window.show();
+    openShippedSet(window);
     window.selectLevel(kLevel);
     waitFor([&] { return window.proof().running() == 0; }, 120000);
     if (window.ui().lossList->count() == 0)

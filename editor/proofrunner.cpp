@@ -210,6 +210,21 @@ void ProofRunner::startPlaytest()
         startSetLevel();
 }
 
+// From a playtest's thread as its work ends: whatever came in meanwhile starts now that the cores
+// are free.
+void ProofRunner::playtestEnded(std::atomic<bool> &done)
+{
+    done.store(true);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            reap();
+            if (!m_playtest)
+                startPlaytest();
+        },
+        Qt::QueuedConnection);
+}
+
 void ProofRunner::startSetLevel()
 {
     const SetLevel level = m_setQueue.front();
@@ -256,15 +271,7 @@ void ProofRunner::startSetLevel()
                 });
             }
         }
-        done->store(true);
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                reap();
-                if (!m_playtest)
-                    startPlaytest();
-            },
-            Qt::QueuedConnection);
+        playtestEnded(*done);
     };
     Job job{std::thread(work), cancel, done};
     job.set = true;
@@ -326,16 +333,7 @@ void ProofRunner::startProofPlaytest()
             post(request.generation,
                  [this, result = std::move(result), heat] { emit playtestFinished(result, heat); });
         }
-        done->store(true);
-        // Whatever came in meanwhile starts now that the cores are free.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                reap();
-                if (!m_playtest)
-                    startPlaytest();
-            },
-            Qt::QueuedConnection);
+        playtestEnded(*done);
     };
     m_playtest = Job{std::thread(work), cancel, done};
 }

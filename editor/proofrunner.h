@@ -126,6 +126,7 @@ private:
     void startProofPlaytest();
     void startSetLevel();
     void endSetLevel();
+    void playtestEnded(std::atomic<bool> &done);
     void reap();
 
     std::optional<Job> m_check;

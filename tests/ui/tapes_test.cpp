@@ -42,6 +42,24 @@ protected:
         return written().empty() ? QString() : written().back();
     }
 
+    // A tape of level 0 pushed right once and flown to its end.
+    QString rightwardTape()
+    {
+        recordInto(dir.file("tapes"));
+        return recordFlight([&] {
+            press(Qt::Key_Right);
+            flyUntilEnd();
+        });
+    }
+
+    // The tape at `path` loaded into `watch` and started, its clock in the test's hands.
+    static void startWatching(TapeWatch &watch, const QString &path)
+    {
+        ASSERT_TRUE(watch.load(path));
+        watch.flightScreen().tickTimer().setManual(true);
+        watch.start();
+    }
+
     static Tape tapeIn(const QString &path)
     {
         const TapeReading reading = readTapeFile(path.toStdString());
@@ -191,17 +209,11 @@ TEST_F(Tapes, EveryEndingIsRecordedAndWatchedToItsBox)
 // it is paused; Space goes on.
 TEST_F(Tapes, AWatchPausesAndStepsATickAtATime)
 {
-    recordInto(dir.file("tapes"));
-    const QString path = recordFlight([&] {
-        press(Qt::Key_Right);
-        flyUntilEnd();
-    });
+    const QString path = rightwardTape();
     ScriptedDialogs watchDialogs;
     TapeWatch watch(watchDialogs);
-    ASSERT_TRUE(watch.load(path));
+    startWatching(watch, path);
     FlightScreen &screen = watch.flightScreen();
-    screen.tickTimer().setManual(true);
-    watch.start();
     ASSERT_TRUE(screen.tickTimer().fire());
     QTest::keyClick(&screen, Qt::Key_Space);
     EXPECT_EQ(screen.windowTitle(),
@@ -221,16 +233,10 @@ TEST_F(Tapes, AWatchPausesAndStepsATickAtATime)
 
 TEST_F(Tapes, EscapeStopsAWatchAndOtherKeysDoNothing)
 {
-    recordInto(dir.file("tapes"));
-    const QString path = recordFlight([&] {
-        press(Qt::Key_Right);
-        flyUntilEnd();
-    });
+    const QString path = rightwardTape();
     ScriptedDialogs watchDialogs;
     TapeWatch watch(watchDialogs);
-    ASSERT_TRUE(watch.load(path));
-    watch.flightScreen().tickTimer().setManual(true);
-    watch.start();
+    startWatching(watch, path);
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(watch.flightScreen().tickTimer().fire());
     const Flight before = watch.game().flight();
