@@ -250,8 +250,10 @@ void EditorWindow::adopt(LevelDocument document, const QString &path, const QStr
     m_files.setLocation(path, name, writable);
     m_verdicts.clear();
     m_setCurve.clear();
-    if (m_setWindow)
+    if (m_setWindow) {
         m_setWindow->showRunning(false);
+        m_setWindow->clearProgress();
+    }
     m_slot = -1;
     showLevelList();
     selectLevel(0);

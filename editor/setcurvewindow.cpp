@@ -120,6 +120,12 @@ void SetCurveWindow::showProgress(int32_t levelsEnded, int32_t levels, int32_t f
         QStringLiteral("%1 of %2 levels measured").arg(levelsEnded).arg(levels));
 }
 
+void SetCurveWindow::clearProgress()
+{
+    m_progress->reset();
+    m_progressText->clear();
+}
+
 void SetCurveWindow::showCurve(const QImage &chart, const std::vector<int32_t> &stale,
                                const std::vector<QString> &findings, bool anyMeasured)
 {

@@ -28,6 +28,8 @@ public:
     void showRunning(bool running);
     void showProgress(int32_t levelsEnded, int32_t levels, int32_t flightsFlown,
                       int32_t flightsPlanned);
+    // No run's progress: for another set, of which nothing was flown yet.
+    void clearProgress();
     // The chart as measured, `stale` naming the levels edited since; the findings in words.
     void showCurve(const QImage &chart, const std::vector<int32_t> &stale,
                    const std::vector<QString> &findings, bool anyMeasured);

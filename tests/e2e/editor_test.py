@@ -2,8 +2,9 @@
 """The built level editor on a real X server, driven the way a level author drives it: the map
 found on the screen by the game's own picture of the level, tiles painted with the mouse, keys
 typed, files saved and opened through the program's own dialogs, a test flight flown, a flight
-the simulated players lost chosen on the heat map and watched, the program killed and started
-again, and the game started on what it saved.
+the simulated players lost chosen on the heat map and watched, the whole set playtested and a
+level chosen on its curve, the program killed and started again, and the game started on what it
+saved.
 
 Configured through the environment (tests/editor/CMakeLists.txt sets it):
   TALVO_EDITOR       the editor
@@ -46,6 +47,11 @@ GOAL = 23  # the goal pad's bottom-right tile, which places the pad
 ROUTE = (255, 0, 255)
 PROBLEM = (230, 0, 0)
 SLOW = 60  # seconds: the check and route under the sanitizers, on a busy machine
+CURVE_TITLE = "The Whole Set's Curve - Talvo Editor"
+LEVELS = 10
+# The chart of the set's curve: its plot, with a band a level side by side along it.
+PLOT_WIDTH = 520
+PLOT_HEIGHT = 320
 
 
 def environment(name):
@@ -80,6 +86,45 @@ def shaded_tiles(shot, plain):
             if sum(shot.rgb(x, y) != plain.rgb(x, y) for x, y in points) >= 20:
                 tiles.append((column, row))
     return tiles
+
+
+def chart_plot(shot):
+    """(left, bottom) of the chart's plot in a shot of the curve's window, or None. The level axis
+    is the one long dark grey line there. Antialiased, it covers two pixel rows, the plot's
+    bottom row and the one above, and meets the rate axis, which covers the plot's left column
+    and the one before it."""
+    for y in range(shot.height):
+        row = rgb_row(shot, y)
+        start = 0
+        for x in range(shot.width):
+            red, green, blue = row[3 * x:3 * x + 3]
+            if not red == green == blue < 160:
+                start = x + 1
+            elif x - start + 1 >= PLOT_WIDTH - 40:
+                return start + 1, y + 1
+    return None
+
+
+def level_band(plot, level):
+    """(left, top, right, bottom) of a level's band of the plot."""
+    left, bottom = plot
+    return (left + PLOT_WIDTH * level // LEVELS, bottom - PLOT_HEIGHT + 1,
+            left + PLOT_WIDTH * (level + 1) // LEVELS - 1, bottom)
+
+
+def curve_pixels(shot, plot, level, rate=1.0):
+    """How many pixels of the players' colours the level's band holds from the win rate `rate`
+    down: theirs are the only strong colours in the plot, whose grid, axes and greying are
+    grey."""
+    left, top, right, bottom = level_band(plot, level)
+    top = max(top, bottom - int(PLOT_HEIGHT * rate))
+    strong = 0
+    for y in range(top, bottom):
+        row = rgb_row(shot, y, left + 2, right - left - 3)
+        for i in range(0, len(row), 3):
+            if max(row[i:i + 3]) - min(row[i:i + 3]) > 80:
+                strong += 1
+    return strong
 
 
 def colours_in(picture):
@@ -431,6 +476,50 @@ class EditorTest(unittest.TestCase):
         self.x.wait_until_gone(again)
 
         # Nothing was painted by the click, and nothing was written.
+        self.x.wait_for_window("talvo.dat" + EDITOR)
+        self.x.close_window(wid)
+        self.assertEqual(editor.process.wait(timeout=SLOW), 0, editor.output())
+        self.assertEqual(os.stat(path).st_ino, before)
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), self.shipped)
+
+    def test_the_whole_set_is_playtested_and_a_click_on_its_curve_chooses_a_level(self):
+        path = self.copy_of_shipped()
+        before = os.stat(path).st_ino
+        editor = self.start(path)
+        wid = self.window("talvo.dat")
+        # The proof's fewest flights a level, 10, that the set flies quickly under the
+        # sanitizers: the spin box is seven Tab presses from where the window starts.
+        self.x.key(*["Tab"] * 7)
+        self.x.key("ctrl+a", "1", "0", "Return")
+        self.x.key("ctrl+shift+p")  # Level > Playtest the Whole Set...
+        curve = self.x.wait_for_window(CURVE_TITLE, SLOW)
+        # Found while the chart is bare; the window keeps its size, and the chart its place.
+        plot = poll("the chart's plot", SLOW, lambda: chart_plot(self.x.window_image(curve)))
+
+        # The levels are flown in order and the run ends with the last one's figures, so a curve
+        # across every band is the set measured.
+        def measured():
+            shot = self.x.window_image(curve)
+            return shot if all(curve_pixels(shot, plot, level) >= 20
+                               for level in reversed(range(LEVELS))) else None
+        shot = poll("every level on the curve", 150, measured)
+        # With the proof's 10 flights a level: so few leave wide intervals, and even ten wins of
+        # ten reach down to 72 %, below the grid line at 80 %.
+        self.assertGreaterEqual(curve_pixels(shot, plot, 0, 0.8), 20,
+                                "level 0's intervals as wide as 10 flights leave them")
+
+        left, top, right, bottom = level_band(plot, 7)
+        self.x.click(curve, (left + right) // 2, (top + bottom) // 2)
+        # Level 7's map on the screen, once the curve's window over it (no window manager places
+        # it) is gone, and without the route, which crosses the top wall that finds the map.
+        self.x.close_window(curve)
+        self.x.wait_until_gone(curve)
+        self.x.focus(wid)
+        self.x.key("alt+v", "r")  # View > Show Route
+        self.locate_map(self.render(7, path))
+
+        # Nothing was painted or written.
         self.x.wait_for_window("talvo.dat" + EDITOR)
         self.x.close_window(wid)
         self.assertEqual(editor.process.wait(timeout=SLOW), 0, editor.output())

@@ -231,6 +231,14 @@ class XServer:
         left, top, width, height = self.geometry(wid)
         return self.screenshot().crop(left, top, width, height)
 
+    def window_image(self, wid):
+        """The window's client area as a Picture, read from the window itself rather than the
+        screen: on Xvfb a second window the editor maps over its first reads back black from the
+        root window until it is moved, though its own contents are drawn."""
+        data = subprocess.run(["xwd", "-id", str(wid), "-silent"], env=self.env,
+                              capture_output=True, check=True, timeout=20).stdout
+        return read_xwd(data)
+
     def close_window(self, wid):
         """Closes a window as a window manager does on a click on its close button: a
         WM_DELETE_WINDOW client message (ICCCM). Without a window manager neither wmctrl -c nor

@@ -749,5 +749,42 @@ TEST(EditorWindow, TheWholeSetsCurveSharesThePlaytestWithTheProofAndGreysEditedL
     EXPECT_EQ(window.currentLevel(), 5);
 }
 
+// Another set opened in the middle of a run, or after one, shows nothing of the run: no progress,
+// nothing measured, and nothing of it arrives later.
+TEST(EditorWindow, TheWholeSetsCurveOfAnotherSetShowsNothingOfTheLastSetsRun)
+{
+    TempDir dir;
+    const std::vector<std::filesystem::path> files = {dir.file("rooms.dat"),
+                                                      dir.file("more rooms.dat")};
+    const TileMap room = levels::test::FixtureMap().open(1, 2, 8, 8).startPad(3, 4).goalPad(7, 8);
+    for (const std::filesystem::path &file : files)
+        ASSERT_EQ(writeLevelSetFile(pathOf(file), std::vector<TileMap>(10, room)), QString());
+    ScriptedDialogs dialogs;
+    EditorWindow window(dialogs);
+    ASSERT_TRUE(window.openFile(pathOf(files[0])));
+    window.ui().flightsSpin->setValue(10);
+    emit window.ui().flightsSpin->editingFinished();
+    ASSERT_TRUE(test::settleEverything(window));
+
+    for (const bool runEnded : {false, true}) {
+        SCOPED_TRACE(runEnded ? "after the run" : "during the run");
+        window.ui().actionPlaytestSet->trigger();
+        SetCurveWindow *curve = window.setCurveWindow();
+        ASSERT_NE(curve, nullptr);
+        if (runEnded) {
+            ASSERT_TRUE(test::settleWhile(
+                [&] { return window.proof().running() > 0 || window.proof().playtestingSet(); },
+                120000));
+            ASSERT_EQ(curve->progressLabel().text(), QStringLiteral("10 of 10 levels measured"));
+        }
+        ASSERT_TRUE(window.openFile(pathOf(files[runEnded ? 0 : 1])));
+        ASSERT_TRUE(test::settleEverything(window));
+        EXPECT_EQ(curve->progressLabel().text(), QString());
+        EXPECT_EQ(curve->startButton().text(), QStringLiteral("&Playtest the Set"));
+        ASSERT_EQ(curve->findingsList().count(), 1);
+        EXPECT_EQ(curve->findingsList().item(0)->text(), QStringLiteral("Nothing measured yet."));
+    }
+}
+
 } // namespace
 } // namespace talvo::editor
