@@ -687,7 +687,9 @@ void EditorWindow::openSetCurve()
     }
     m_setWindow->show();
     m_setWindow->raise();
-    if (!m_proof.playtestingSet())
+    // The first time, the set is flown at once; after that the window shows the curve it has, and
+    // its button flies the set again.
+    if (!m_proof.playtestingSet() && m_setCurve.measuredCount() == 0)
         playtestSet();
 }
 
@@ -713,17 +715,39 @@ void EditorWindow::showSetCurve()
     if (!m_setWindow)
         return;
     std::vector<int32_t> stale;
-    bool anyMeasured = false;
     for (int32_t slot = 0; slot < m_document.levelCount() && slot < kLevelCount; ++slot) {
-        anyMeasured = anyMeasured || m_setCurve.measured(slot);
         if (m_setCurve.stale(slot, m_document.level(slot)))
             stale.push_back(slot);
     }
     const levels::PlaytestResult curve = m_setCurve.result();
-    std::vector<QString> findings;
-    for (const levels::CurveFinding &finding : levels::curveFindings(curve))
-        findings.push_back(QString::fromStdString(finding.text));
-    m_setWindow->showCurve(levels::difficultyChart(curve, true), stale, findings, anyMeasured);
+    m_setWindow->showCurve(levels::difficultyChart(curve, true), stale,
+                           setCurveFindings(curve, stale), m_setCurve.measuredCount());
+}
+
+// What the curve says, levels that could not be flown first; a finding about a level edited
+// since it was measured says so.
+std::vector<QString> EditorWindow::setCurveFindings(const levels::PlaytestResult &curve,
+                                                    const std::vector<int32_t> &stale) const
+{
+    std::vector<QString> lines;
+    for (int32_t slot = 0; slot < kLevelCount; ++slot) {
+        const std::vector<std::string> &refusal = m_setCurve.refusal(slot);
+        if (!refusal.empty())
+            lines.push_back(QStringLiteral("Level %1 was not flown: %2")
+                                .arg(slot)
+                                .arg(QString::fromStdString(refusal.front())));
+    }
+    const auto edited = [&](int32_t level) {
+        return std::find(stale.begin(), stale.end(), level) != stale.end();
+    };
+    for (const levels::CurveFinding &finding : levels::curveFindings(curve)) {
+        QString line = QString::fromStdString(finding.text);
+        const bool step = finding.kind != levels::CurveFinding::Kind::BelowFloor;
+        if (edited(finding.level) || (step && edited(finding.level - 1)))
+            line += QStringLiteral(" (A level of it was edited since.)");
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 // ---- Closing ----

@@ -117,6 +117,8 @@ private:
     void openSetCurve();
     void playtestSet();
     void showSetCurve();
+    std::vector<QString> setCurveFindings(const levels::PlaytestResult &curve,
+                                          const std::vector<int32_t> &stale) const;
 
     std::unique_ptr<Ui::EditorWindow> m_ui;
     EditorDialogs &m_dialogs;

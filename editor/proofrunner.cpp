@@ -253,6 +253,9 @@ void ProofRunner::startSetLevel()
             levels::PlaytestResult result = playtestSetLevel(
                 test,
                 [&] {
+                    // A cancelled level still finishing counts nothing towards a newer run.
+                    if (generation != m_setGeneration.load())
+                        return;
                     const int32_t flown = ++m_setFlightsFlown;
                     const std::lock_guard lock(mutex);
                     const auto now = Clock::now();

@@ -147,7 +147,7 @@ private:
     int32_t m_setLevels = 0;
     int32_t m_setLevelsEnded = 0;
     std::atomic<int32_t> m_setFlightsFlown{0};
-    uint64_t m_setGeneration = 0;
+    std::atomic<uint64_t> m_setGeneration{0};
     uint64_t m_generation = 0;
     TileMap m_subject{};
     int32_t m_subjectSlot = 0;

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "setcurve.h"
 
+#include <algorithm>
+
 namespace talvo::editor {
 
 void SetCurve::note(int32_t slot, const TileMap &map, const levels::PlaytestResult &result)
 {
     if (slot < 0 || slot >= kLevelCount)
         return;
+    m_refusals[size_t(slot)] = result.refused;
     Measured measured{map, {}};
     for (const levels::Profile &player : m_players) {
         levels::LevelStats stats;
@@ -26,6 +29,13 @@ bool SetCurve::stale(int32_t slot, const TileMap &now) const
 {
     const std::optional<Measured> &level = m_levels[size_t(slot)];
     return level && level->map != now;
+}
+
+int32_t SetCurve::measuredCount() const
+{
+    return int32_t(
+        std::count_if(m_levels.begin(), m_levels.end(),
+                      [](const std::optional<Measured> &level) { return level.has_value(); }));
 }
 
 levels::PlaytestResult SetCurve::result() const

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace talvo::editor {
@@ -18,7 +19,11 @@ public:
     // `players` outlives the curve; the figures' profiles point into it.
     explicit SetCurve(const std::vector<levels::Profile> &players) : m_players(players) {}
 
-    void clear() { m_levels = {}; }
+    void clear()
+    {
+        m_levels = {};
+        m_refusals = {};
+    }
     // A level's playtest ended: its figures replace the slot's.
     void note(int32_t slot, const TileMap &map, const levels::PlaytestResult &result);
     bool measured(int32_t slot) const { return m_levels[size_t(slot)].has_value(); }
@@ -26,6 +31,10 @@ public:
     bool stale(int32_t slot, const TileMap &now) const;
     // Every measured level, by player in the table's order and then by level.
     levels::PlaytestResult result() const;
+    // Why a level was not flown (no whole start pad or goal pad), in the check's words; empty
+    // for a level that was flown or not reached yet.
+    const std::vector<std::string> &refusal(int32_t slot) const { return m_refusals[size_t(slot)]; }
+    int32_t measuredCount() const;
 
 private:
     struct Measured
@@ -36,6 +45,7 @@ private:
 
     const std::vector<levels::Profile> &m_players;
     std::array<std::optional<Measured>, kLevelCount> m_levels{};
+    std::array<std::vector<std::string>, kLevelCount> m_refusals{};
 };
 
 } // namespace talvo::editor

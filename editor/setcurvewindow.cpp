@@ -2,6 +2,7 @@
 #include "setcurvewindow.h"
 
 #include "levelpictures/playtestpicture.h"
+#include "model/geometry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,6 +58,20 @@ QString levelList(const std::vector<int32_t> &levels)
     return numbers.join(QStringLiteral(", "));
 }
 
+// What the window says when the curve shows nothing wrong, with how much of it was measured.
+QString nothingFound(int32_t levelsMeasured)
+{
+    if (levelsMeasured == 0)
+        return QStringLiteral("Nothing measured yet.");
+    if (levelsMeasured < kLevelCount)
+        return QStringLiteral("So far, with %1 of %2 levels measured: no rise beyond the "
+                              "intervals, no cliff, and no level below a player's floor.")
+            .arg(levelsMeasured)
+            .arg(kLevelCount);
+    return QStringLiteral("No rise beyond the intervals, no cliff, and no level below a player's "
+                          "floor.");
+}
+
 } // namespace
 
 SetCurveWindow::SetCurveWindow(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -93,7 +108,7 @@ SetCurveWindow::SetCurveWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     });
     connect(m_chart, &ChartView::levelClicked, this, &SetCurveWindow::levelChosen);
     showRunning(false);
-    showCurve(levels::difficultyChart({}, true), {}, {}, false);
+    showCurve(levels::difficultyChart({}, true), {}, {}, 0);
 }
 
 QLabel &SetCurveWindow::chartView()
@@ -127,23 +142,23 @@ void SetCurveWindow::clearProgress()
 }
 
 void SetCurveWindow::showCurve(const QImage &chart, const std::vector<int32_t> &stale,
-                               const std::vector<QString> &findings, bool anyMeasured)
+                               const std::vector<QString> &findings, int32_t levelsMeasured)
 {
     m_chart->setPixmap(QPixmap::fromImage(withStaleBands(chart, stale)));
     m_stale->setText(stale.empty() ? QString()
-                                   : QStringLiteral("Edited since measured: level%1 %2. Their "
-                                                    "points are greyed until the set is "
-                                                    "playtested again.")
-                                         .arg(stale.size() == 1 ? QString() : QStringLiteral("s"))
-                                         .arg(levelList(stale)));
+                     : stale.size() == 1
+                         ? QStringLiteral("Edited since measured: level %1. Its point is "
+                                          "greyed until the set is playtested again.")
+                               .arg(stale.front())
+                         : QStringLiteral("Edited since measured: levels %1. Their points "
+                                          "are greyed until the set is playtested again.")
+                               .arg(levelList(stale)));
     m_stale->setVisible(!stale.empty());
     m_findings->clear();
     for (const QString &finding : findings)
         m_findings->addItem(finding);
     if (findings.empty())
-        m_findings->addItem(anyMeasured ? QStringLiteral("No rise beyond the intervals, no cliff, "
-                                                         "and no level below a player's floor.")
-                                        : QStringLiteral("Nothing measured yet."));
+        m_findings->addItem(nothingFound(levelsMeasured));
 }
 
 } // namespace talvo::editor

@@ -32,7 +32,7 @@ public:
     void clearProgress();
     // The chart as measured, `stale` naming the levels edited since; the findings in words.
     void showCurve(const QImage &chart, const std::vector<int32_t> &stale,
-                   const std::vector<QString> &findings, bool anyMeasured);
+                   const std::vector<QString> &findings, int32_t levelsMeasured);
 
     QPushButton &startButton() { return *m_start; }
     QLabel &chartView();

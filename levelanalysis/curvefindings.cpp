@@ -54,8 +54,8 @@ void judgeStep(const ProfileStats &player, const LevelStats &earlier, const Leve
     findings.push_back({sure ? CurveFinding::Kind::Cliff : CurveFinding::Kind::PossibleCliff,
                         player.profile, later.level,
                         std::string(sure ? "Cliff: " : "Possible cliff: ") + name + " falls " +
-                            percent(drop) + " points from level " + step + " (at least " +
-                            percent(interval.low) + " with 95 % confidence)."});
+                            percent(drop) + " points from level " + step + " (95 % interval " +
+                            percent(interval.low) + " to " + percent(interval.high) + ")."});
 }
 
 void judgeFloor(const ProfileStats &player, const LevelStats &level, double floor,

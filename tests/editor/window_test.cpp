@@ -717,7 +717,10 @@ TEST(EditorWindow, TheWholeSetsCurveSharesThePlaytestWithTheProofAndGreysEditedL
     TempDir dir;
     const std::filesystem::path file = dir.file("rooms.dat");
     const TileMap room = levels::test::FixtureMap().open(1, 2, 8, 8).startPad(3, 4).goalPad(7, 8);
-    ASSERT_EQ(writeLevelSetFile(pathOf(file), std::vector<TileMap>(10, room)), QString());
+    // Level 4 has no pads: it cannot be flown, and the curve says so.
+    std::vector<TileMap> rooms(10, room);
+    rooms[4] = levels::test::FixtureMap().open(1, 2, 8, 8);
+    ASSERT_EQ(writeLevelSetFile(pathOf(file), rooms), QString());
     ScriptedDialogs dialogs;
     EditorWindow window(dialogs);
     ASSERT_TRUE(window.openFile(pathOf(file)));
@@ -740,13 +743,22 @@ TEST(EditorWindow, TheWholeSetsCurveSharesThePlaytestWithTheProofAndGreysEditedL
     EXPECT_TRUE(window.ui().playerTable->item(0, 1)->text().endsWith(QStringLiteral("of 10")))
         << "the edit's proof flew after the set's level in progress";
     EXPECT_EQ(curve->staleLabel().text(),
-              QStringLiteral("Edited since measured: level 0. Their points are greyed until the "
-                             "set is playtested again."));
-    EXPECT_GT(curve->findingsList().count(), 0);
+              QStringLiteral("Edited since measured: level 0. Its point is greyed until the set "
+                             "is playtested again."));
+    ASSERT_GT(curve->findingsList().count(), 0);
+    EXPECT_TRUE(
+        curve->findingsList().item(0)->text().startsWith(QStringLiteral("Level 4 was not flown: ")))
+        << curve->findingsList().item(0)->text().toStdString();
     ASSERT_FALSE(curve->chartView().pixmap().isNull());
 
     QTest::mouseClick(&curve->chartView(), Qt::LeftButton, {}, levels::chartLevelBand(5).center());
     EXPECT_EQ(window.currentLevel(), 5);
+
+    // Opened again, the window shows the curve it has; its button flies the set again.
+    curve->close();
+    window.ui().actionPlaytestSet->trigger();
+    EXPECT_FALSE(window.proof().playtestingSet());
+    EXPECT_EQ(curve->progressLabel().text(), QStringLiteral("10 of 10 levels measured"));
 }
 
 // Another set opened in the middle of a run, or after one, shows nothing of the run: no progress,

@@ -37,12 +37,12 @@ TEST(CurveFindings, AreJudgedWithTheIntervalsNotThePointEstimates)
         texts.push_back(finding.text);
     EXPECT_EQ(texts,
               (std::vector<std::string>{
-                  "Possible cliff: novice falls 17.0 points from level 5 to 6 (at least 12.6 with "
-                  "95 % confidence).",
+                  "Possible cliff: novice falls 17.0 points from level 5 to 6 (95 % interval 12.6 "
+                  "to 21.3).",
                   "Rise: casual wins level 5 more often than level 4 (83.5 % against 70.0 %), "
                   "beyond the intervals.",
-                  "Cliff: casual falls 27.2 points from level 5 to 6 (at least 23.3 with 95 % "
-                  "confidence).",
+                  "Cliff: casual falls 27.2 points from level 5 to 6 (95 % interval 23.3 to "
+                  "31.0).",
                   "Too hard for expert: level 5 won in 88.0 % (85.8 to 89.9 %), wholly below "
                   "90.0 %.",
               }));
