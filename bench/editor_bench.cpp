@@ -103,6 +103,45 @@ void openShippedSet(EditorWindow &window)
     window.show();
 }
 
+// The event loop's lag while something runs: how late a 5 ms timer fires, in milliseconds.
+class LagMeter
+{
+public:
+    LagMeter()
+    {
+        m_clock.start();
+        m_beat.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_beat, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            if (m_last)
+                m_lags.push_back(std::max(0.0, double(now - m_last) / 1e6 - 5.0));
+            m_last = now;
+        });
+        m_beat.start(5);
+    }
+    double p99() const { return percentile(m_lags, 0.99); }
+    double max() const { return percentile(m_lags, 1.0); }
+    size_t samples() const { return m_lags.size(); }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_beat;
+    qint64 m_last = 0;
+    std::vector<double> m_lags;
+};
+
+// The first open floor tile of level 9, column by column.
+Spot openFloorTile(const EditorWindow &window)
+{
+    for (int32_t c = 1; c < kColumns - 1; ++c) {
+        for (int32_t r = 2; r < kRows - 1; ++r) {
+            if (window.document().tile(kLevel, {c, r}) == kTileFloor)
+                return Spot{c, r};
+        }
+    }
+    throw std::runtime_error("level 9 has no open floor");
+}
+
 // One run: `edits` scripted edits on level 9, each waited out until its playtest is done (or
 // 60 s), after a burst of quick edits that each cancel the one before. Milliseconds throughout.
 void BM_EditorProofAfterEdits(benchmark::State &state)
@@ -114,30 +153,11 @@ void BM_EditorProofAfterEdits(benchmark::State &state)
 
     // A free tile of the level to toggle between open floor and grey floor, both free: the level
     // and its route stay the same, so each edit asks for the same work.
-    std::optional<Spot> spot;
-    for (int32_t c = 1; c < kColumns - 1 && !spot; ++c) {
-        for (int32_t r = 2; r < kRows - 1 && !spot; ++r) {
-            if (window.document().tile(kLevel, {c, r}) == kTileFloor)
-                spot = Spot{c, r};
-        }
-    }
-    if (!spot)
-        throw std::runtime_error("level 9 has no open floor");
+    const Spot spot = openFloorTile(window);
 
-    // The event loop's lag: how late a 5 ms timer fires.
     QElapsedTimer clock;
     clock.start();
-    std::vector<double> lags;
-    qint64 lastBeat = 0;
-    QTimer beat;
-    beat.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (lastBeat)
-            lags.push_back(std::max(0.0, double(now - lastBeat) / 1e6 - 5.0));
-        lastBeat = now;
-    });
-
+    std::optional<LagMeter> lag;
     qint64 editAt = 0;
     std::optional<double> routeShown;
     std::optional<double> firstFigures;
@@ -167,14 +187,14 @@ void BM_EditorProofAfterEdits(benchmark::State &state)
         code = code == kTileFloor ? kTileGreyFloor : kTileFloor;
         window.ui().codeSpin->setValue(code);
         window.ui().codeButton->click();
-        window.paintStroke({*spot});
+        window.paintStroke({spot});
         editAt = clock.nsecsElapsed();
         routeShown.reset();
         firstFigures.reset();
         allFlights.reset();
     };
     for (auto _ : state) {
-        beat.start(5);
+        lag.emplace();
         // A burst: five edits 100 ms apart, each cancelling the playtest of the one before.
         for (int32_t i = 0; i < 5; ++i) {
             edit();
@@ -191,7 +211,6 @@ void BM_EditorProofAfterEdits(benchmark::State &state)
             first.push_back(firstFigures.value_or(-1));
             all.push_back(allFlights.value_or(-1));
         }
-        beat.stop();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
     // What an idle editor holds 5 s after its last proof ended.
@@ -202,9 +221,9 @@ void BM_EditorProofAfterEdits(benchmark::State &state)
     state.counters["peak_mb"] = double(idle.peakKb) / 1024;
     state.counters["rss_at_end_mb"] = double(residentAtEnd) / 1024;
     state.counters["rss_5s_after_mb"] = double(idle.residentKb) / 1024;
-    state.counters["lag_p99_ms"] = percentile(lags, 0.99);
-    state.counters["lag_max_ms"] = percentile(lags, 1.0);
-    state.counters["lag_samples"] = double(lags.size());
+    state.counters["lag_p99_ms"] = lag->p99();
+    state.counters["lag_max_ms"] = lag->max();
+    state.counters["lag_samples"] = double(lag->samples());
     state.counters["route_shown_ms_median"] = percentile(route, 0.5);
     state.counters["route_shown_ms_max"] = percentile(route, 1.0);
     state.counters["first_figures_ms_median"] = percentile(first, 0.5);
@@ -217,32 +236,6 @@ BENCHMARK(BM_EditorProofAfterEdits)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
-
-// The event loop's lag while something runs: how late a 5 ms timer fires, in milliseconds.
-class LagMeter
-{
-public:
-    LagMeter()
-    {
-        m_clock.start();
-        m_beat.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_beat, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            if (m_last)
-                m_lags.push_back(std::max(0.0, double(now - m_last) / 1e6 - 5.0));
-            m_last = now;
-        });
-        m_beat.start(5);
-    }
-    double p99() const { return percentile(m_lags, 0.99); }
-    double max() const { return percentile(m_lags, 1.0); }
-
-private:
-    QElapsedTimer m_clock;
-    QTimer m_beat;
-    qint64 m_last = 0;
-    std::vector<double> m_lags;
-};
 
 // Runs the event loop, idle between events as a window's is, until `done` or `limitMs`.
 void waitFor(const std::function<bool()> &done, int limitMs)

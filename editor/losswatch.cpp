@@ -19,10 +19,9 @@ void LossWatch::createScreen()
     connect(m_screen.get(), &FlightScreen::flightStarted, this, &LossWatch::showTitle);
     connect(m_screen.get(), &FlightScreen::playbackPausedChanged, this, &LossWatch::showTitle);
     connect(m_screen.get(), &FlightScreen::keyLanded, this, [this](KeyPress press) {
-        const auto name = tapeKeyName(press.keyCode);
+        const std::string_view key = tapeKeyName(press.keyCode).value_or("?");
         m_lastPress = QStringLiteral("%1 at %2 s")
-                          .arg(QString::fromUtf8(name ? name->data() : "?",
-                                                 name ? qsizetype(name->size()) : 1))
+                          .arg(QString::fromUtf8(key.data(), qsizetype(key.size())))
                           .arg(press.tick * kTickMs / 1000.0, 0, 'f', 2);
         showTitle();
     });

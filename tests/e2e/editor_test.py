@@ -190,6 +190,16 @@ class EditorTest(unittest.TestCase):
         shutil.copy(self.level_file, path)
         return path
 
+    def close_unmodified(self, editor, wid, path, inode):
+        """The editor, its title without the mark of unsaved edits, closes without a question;
+        the shipped set it opened at `path` is the same file (`inode`) with the same bytes."""
+        self.x.wait_for_window(os.path.basename(path) + EDITOR)
+        self.x.close_window(wid)
+        self.assertEqual(editor.process.wait(timeout=SLOW), 0, editor.output())
+        self.assertEqual(os.stat(path).st_ino, inode)
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), self.shipped)
+
     def window(self, name, timeout=SLOW):
         wid = self.x.wait_for_window(name + EDITOR, timeout)
         self.x.focus(wid)
@@ -476,12 +486,7 @@ class EditorTest(unittest.TestCase):
         self.x.wait_until_gone(again)
 
         # Nothing was painted by the click, and nothing was written.
-        self.x.wait_for_window("talvo.dat" + EDITOR)
-        self.x.close_window(wid)
-        self.assertEqual(editor.process.wait(timeout=SLOW), 0, editor.output())
-        self.assertEqual(os.stat(path).st_ino, before)
-        with open(path, "rb") as f:
-            self.assertEqual(f.read(), self.shipped)
+        self.close_unmodified(editor, wid, path, before)
 
     def test_the_whole_set_is_playtested_and_a_click_on_its_curve_chooses_a_level(self):
         path = self.copy_of_shipped()
@@ -520,12 +525,7 @@ class EditorTest(unittest.TestCase):
         self.locate_map(self.render(7, path))
 
         # Nothing was painted or written.
-        self.x.wait_for_window("talvo.dat" + EDITOR)
-        self.x.close_window(wid)
-        self.assertEqual(editor.process.wait(timeout=SLOW), 0, editor.output())
-        self.assertEqual(os.stat(path).st_ino, before)
-        with open(path, "rb") as f:
-            self.assertEqual(f.read(), self.shipped)
+        self.close_unmodified(editor, wid, path, before)
 
     def test_a_killed_editor_s_edits_are_offered_at_the_next_start(self):
         path = self.copy_of_shipped()
